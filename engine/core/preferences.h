@@ -1,0 +1,52 @@
+#pragma once
+// Named preferences: integers and strings under string keys. A write is visible at once and
+// is on disk before the call returns, by atomic replace, so a crash mid-write never loses
+// the previous value. The file before each replace is kept as "<file>.bak"; a file found
+// unreadable at start is moved aside (never overwritten) and the last good copy is used.
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/core/value.h"
+
+namespace engine {
+
+class Log;
+
+class Preferences {
+public:
+    // An empty path keeps everything in memory only.
+    explicit Preferences(std::string filePath = {}, Log* log = nullptr);
+
+    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+    int getInt(const std::string& key, int fallback = 0) const;
+    std::string getString(const std::string& key, const std::string& fallback = {}) const;
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Writes the file now. False (with a log line) when it can't.
+    bool save();
+    const std::string& path() const { return path_; }
+    // key -> integer or string, in key order.
+    Value toValue() const;
+
+private:
+    using Entry = std::variant<int, std::string>;
+    void load();
+    static std::optional<std::map<std::string, Entry>> parse(const std::string& text,
+                                                             std::string& error);
+
+    std::string path_;
+    Log* log_;
+    std::map<std::string, Entry> values_;
+};
+
+// Writes `contents` to `path` durably: a temporary file, flushed to disk, renamed over the
+// old one, and the folder flushed. Keeps the previous file as `backupPath` when given.
+bool writeFileAtomically(const std::string& path, const std::string& contents,
+                         const std::string& backupPath, std::string& error);
+
+}  // namespace engine

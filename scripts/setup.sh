@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs every Debian package the project needs. Safe to run again: it installs only
+# what is missing, without questions.
+set -eu
+
+PACKAGES="cmake ninja-build g++ pkg-config git libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
+libglm-dev libstb-dev nlohmann-json3-dev libbullet-dev librecast-dev libcpp-httplib-dev \
+libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri \
+libegl-mesa0 fonts-dejavu-core fontconfig libfontconfig-dev clang-format xdg-utils"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    echo "setup: every package is installed"
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# shellcheck disable=SC2086
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
