@@ -1,1 +1,3 @@
-// Keeps the library non-empty while its folders fill up.
+#include "platform/platform.h"
+
+// createWindowPlatform lives in the SDL platform library (built when CAFE_HAVE_WINDOW is set).

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+OpArg::OpArg(GameObject* o) : kind(ArgKind::Object), obj(o) {}
+
 const char* argKindName(ArgKind k) {
     switch (k) {
         case ArgKind::None: return "nothing";

@@ -30,7 +30,7 @@ struct OpArg {
     OpArg(float v) : kind(ArgKind::Float), f(v) {}
     OpArg(double v) : kind(ArgKind::Float), f(v) {}
     OpArg(bool v) : kind(ArgKind::Bool), b(v) {}
-    OpArg(GameObject* o) : kind(ArgKind::Object), obj(o) {}
+    OpArg(GameObject* o);
 
     // Converts to what an operation takes. Integers and floats convert to each other, a
     // decimal string to a number, a number to its decimal text. False when it can't.
