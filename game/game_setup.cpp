@@ -1,0 +1,16 @@
+#include "game/game_setup.h"
+
+#include "engine/core/world.h"
+#include "game/state/register_types.h"
+
+namespace game {
+
+void registerGameTypes(engine::Registry& registry) {
+    registerStateTypes(registry);
+}
+
+void installGame(engine::World& world) {
+    installRecordLoader(world);
+}
+
+}  // namespace game
