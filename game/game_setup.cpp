@@ -1,12 +1,14 @@
 #include "game/game_setup.h"
 
 #include "engine/core/world.h"
+#include "game/online/register_types.h"
 #include "game/state/register_types.h"
 
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
+    registerOnlineTypes(registry);
 }
 
 void installGame(engine::World& world) {
