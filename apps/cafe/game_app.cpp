@@ -68,6 +68,7 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     launch.headless = options.headless;
     w.install<engine::Input>();
     w.install<engine::Application>(w);
+    engine::installEngine(w);
     app->platform_->attach(w);
     game::installGame(w);
 
