@@ -1,12 +1,14 @@
 #include "game/game_setup.h"
 
 #include "engine/core/world.h"
+#include "game/audio/register_types.h"
 #include "game/state/register_types.h"
 
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
+    registerAudioTypes(registry);
 }
 
 void installGame(engine::World& world) {
