@@ -1,6 +1,7 @@
 #include "game/game_setup.h"
 
 #include "engine/core/world.h"
+#include "game/audio/register_types.h"
 #include "game/online/register_types.h"
 #include "game/state/register_types.h"
 
@@ -9,10 +10,9 @@ namespace game {
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
     registerOnlineTypes(registry);
+    registerAudioTypes(registry);
 }
 
-void installGame(engine::World& world) {
-    installRecordLoader(world);
-}
+void installGame(engine::World& world) { installRecordLoader(world); }
 
 }  // namespace game

@@ -74,6 +74,7 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
         std::make_unique<services::backend::OfflineBackend>());
     w.install<engine::Input>();
     w.install<engine::Application>(w);
+    engine::installEngine(w);
     app->platform_->attach(w);
     game::installGame(w);
 

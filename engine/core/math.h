@@ -85,6 +85,13 @@ struct Quat {
 
 Quat slerp(Quat a, Quat b, float t);
 
+// A half-line: where it starts and the (unit) direction it goes. Camera rays, physics casts.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
