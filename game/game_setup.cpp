@@ -1,16 +1,21 @@
 #include "game/game_setup.h"
 
 #include "engine/core/world.h"
+#include "game/ads/register_types.h"
+#include "game/menus/register_types.h"
 #include "game/state/register_types.h"
 
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
+    registerAdsTypes(registry);
+    registerMenusTypes(registry);
 }
 
 void installGame(engine::World& world) {
     installRecordLoader(world);
+    installAdServices(world);
 }
 
 }  // namespace game

@@ -40,6 +40,8 @@ class AdServices : public engine::Subsystem {
     bool script(bool ready, std::optional<ShowResult> result) {
         return runtime_.script(ready, result);
     }
+    bool scriptedReady() const { return runtime_.scriptedReady(); }
+    ShowResult scriptedResult() const { return runtime_.scriptedResult(); }
 
     OverlayState overlay() const;
     // The placeholder's controls.
