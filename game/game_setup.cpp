@@ -3,12 +3,14 @@
 #include "engine/core/world.h"
 #include "game/ads/register_types.h"
 #include "game/menus/register_types.h"
+#include "game/online/register_types.h"
 #include "game/state/register_types.h"
 
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
+    registerOnlineTypes(registry);
     registerAdsTypes(registry);
     registerMenusTypes(registry);
 }
