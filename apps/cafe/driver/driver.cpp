@@ -22,6 +22,7 @@ const Command* CommandTable::find(const std::string& name) const {
 Driver::Driver(GameApp& app) : ctx_{app} {
     addPlannedCommands(table_);
     addCoreCommands(table_);
+    addAdsCommands(table_);
 }
 
 const engine::Value& member(const engine::Value& input, const char* name) {
@@ -97,7 +98,6 @@ void addPlannedCommands(CommandTable& t) {
     t.later("look", "the gameplay scene and its walking character are still being built");
     t.later("interact", "the gameplay scene is still being built");
     t.later("touch", "the gameplay scene is still being built");
-    t.later("ads", "the advertising services are still being built");
 }
 
 }  // namespace cafe
