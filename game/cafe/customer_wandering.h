@@ -25,10 +25,10 @@ enum class EnemyStates : int32_t { Patrolling = 0, MovingToDestination = 1 };
 
 class CustomerWandering : public engine::Component {
   public:
-    engine::Ref<engine::NavMeshAgent> agent;  // taken from the customer at start
+    engine::Ref<engine::NavMeshAgent> agent;                   // taken from the customer at start
     std::vector<engine::Ref<engine::GameObject>> waypoints;    // outdoor loop
     std::vector<engine::Ref<engine::GameObject>> Inwaypoints;  // the loop through the café
-    engine::Ref<engine::Animator> animator;                   // taken from the customer at start
+    engine::Ref<engine::Animator> animator;                    // taken from the customer at start
     int32_t currentWaypoint = 0;
     bool chk = true;  // false: this customer stands still (authored per customer)
     EnemyStates currentState = EnemyStates::Patrolling;

@@ -14,9 +14,9 @@ namespace game {
 
 class InCafe : public engine::Component {
   public:
-    bool chk = true;        // the player is outside; an arrival is handled only then
-    int32_t counter = 0;    // customers inside
-    bool cyclechk = true;   // no payment cycle is running
+    bool chk = true;       // the player is outside; an arrival is handled only then
+    int32_t counter = 0;   // customers inside
+    bool cyclechk = true;  // no payment cycle is running
 
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

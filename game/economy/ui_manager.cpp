@@ -132,8 +132,8 @@ void UIManager::OpenWinPanel(int min, int max) {
     if (WinScore) WinScore->text = std::to_string(score);
     if (GameData* data = record()) {
         int64_t total = static_cast<int64_t>(data->TotalScores) + score;
-        data->TotalScores = static_cast<int32_t>(
-            std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+        data->TotalScores =
+            static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     }
     links::sendRecord(world());
     MainAndMobileOnOff(false);
@@ -157,8 +157,8 @@ void UIManager::OpenLosePanel(int min, int max) {
     if (LoseScore) LoseScore->text = std::to_string(score);
     if (GameData* data = record()) {
         int64_t total = static_cast<int64_t>(data->TotalScores) + score;
-        data->TotalScores = static_cast<int32_t>(
-            std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+        data->TotalScores =
+            static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     }
     links::sendRecord(world());
     MainAndMobileOnOff(false);

@@ -18,13 +18,20 @@ namespace game {
 namespace {
 
 // Each of these in the owned-object list brings one customer to the open café.
-constexpr std::array<std::string_view, 10> kCustomerSeats = {
-    "PC_1", "PC_2", "PC_3", "PC_4", "PC_5", "Gaming_Consoles_1", "Gaming_Consoles_2",
-    "Gaming_Consoles_3", "Gaming_Consoles_4", "Gaming_Consoles_5"};
+constexpr std::array<std::string_view, 10> kCustomerSeats = {"PC_1",
+                                                             "PC_2",
+                                                             "PC_3",
+                                                             "PC_4",
+                                                             "PC_5",
+                                                             "Gaming_Consoles_1",
+                                                             "Gaming_Consoles_2",
+                                                             "Gaming_Consoles_3",
+                                                             "Gaming_Consoles_4",
+                                                             "Gaming_Consoles_5"};
 
 // Opening waits by level, seconds; they match the authored camera sequences.
-constexpr std::array<float, 10> kOpeningWait = {10.0f,  6.283f, 10.3f, 5.083f, 7.083f,
-                                                8.7f,   4.05f,  6.85f, 3.883f, 6.0f};
+constexpr std::array<float, 10> kOpeningWait = {10.0f, 6.283f, 10.3f, 5.083f, 7.083f,
+                                                8.7f,  4.05f,  6.85f, 3.883f, 6.0f};
 
 struct Closing {
     float wait;
@@ -207,8 +214,8 @@ void GamePlayHandler::ActivePickableObj() {
     if (level > 5 && Keyboard) Keyboard->setTag("Interactable");
     if (level > 7) {
         int switched = 0;
-        size_t seats = std::min(Customer.size(),
-                                static_cast<size_t>(std::max(TotalCustomersToActive, 0)));
+        size_t seats =
+            std::min(Customer.size(), static_cast<size_t>(std::max(TotalCustomersToActive, 0)));
         for (size_t i = 0; i < seats; ++i) {
             if (!Customer[i]) continue;
             Customer[i]->setActive(true);

@@ -36,7 +36,7 @@ class GamePlayHandler : public engine::Component {
     static inline engine::Ref<GamePlayHandler> instance;
 
     engine::AssetRef<GameData> gdata;
-    std::vector<Levels> GameLevel;                    // indexed by the game manager's Level
+    std::vector<Levels> GameLevel;                     // indexed by the game manager's Level
     engine::Ref<engine::GameObject> EditModePosition;  // where edit mode puts the player
     engine::Ref<engine::GameObject> Car;               // container of the drivable cars
     engine::Ref<engine::GameObject> Cargo;             // on from level 1
@@ -50,10 +50,10 @@ class GamePlayHandler : public engine::Component {
     engine::Ref<engine::GameObject> TouchToTexture;  // the edit-mode surface picker
     engine::Ref<engine::GameObject> TimeHandler;     // the level clock; off stops the countdown
     std::vector<engine::Ref<engine::GameObject>> Customer;
-    bool CanGetOut = true;                        // the space beside the car is clear
+    bool CanGetOut = true;                           // the space beside the car is clear
     std::vector<engine::Ref<engine::GameObject>> b;  // texture buttons found by edit mode
-    int32_t Counter = 0;                          // garbage pieces swept in this level
-    std::string CurrentCar;                       // the car the player last got into
+    int32_t Counter = 0;                             // garbage pieces swept in this level
+    std::string CurrentCar;                          // the car the player last got into
     int32_t TotalCustomersToActive = 0;
     bool CafeIsOpen = false;
 
@@ -96,9 +96,9 @@ class GamePlayHandler : public engine::Component {
     engine::VehicleController* findCar(const std::string& name);
     void followWithMinimap(engine::GameObject* target);
 
-    float time = 0;    // wait of the camera sequence in progress
-    int32_t min = 0;   // win score range, from min...
-    int32_t max = 0;   // ...up to but not including max
+    float time = 0;   // wait of the camera sequence in progress
+    int32_t min = 0;  // win score range, from min...
+    int32_t max = 0;  // ...up to but not including max
     int missingEntryLogged_ = -1;
 };
 

@@ -120,7 +120,8 @@ void GamePlayHandler::OnEnteringBuilding(engine::GameObject* other,
     if (!other || !NewPlayerPos) return;
     const engine::Transform& target = NewPlayerPos->transform();
     other->transform().setPositionAndRotation(target.position(), target.rotation());
-    if (engine::GameObject* head = other->child(0)) head->transform().setRotation(target.rotation());
+    if (engine::GameObject* head = other->child(0))
+        head->transform().setRotation(target.rotation());
 }
 
 }  // namespace game

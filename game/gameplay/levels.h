@@ -16,7 +16,7 @@ struct Levels {
     // Switched on when the level starts. Element 0 carries the level's audio source; level
     // 0's element 4 is where the player stands after the dealer's deal.
     std::vector<engine::Ref<engine::GameObject>> ToActive;
-    float Time = 0;                           // seconds on the level clock
+    float Time = 0;                                // seconds on the level clock
     engine::Ref<engine::GameObject> StartCutCam;   // plays while switched on
     engine::Ref<engine::GameObject> EndingCutCam;  // plays while switched on
 

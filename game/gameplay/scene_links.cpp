@@ -39,7 +39,8 @@ void withClip(engine::World& world, ClipField clip, F&& f) {
 }  // namespace
 
 void playEffect(engine::World& world, ClipField clip) {
-    withClip(world, clip, [](SoundManager& s, const AudioClipsSource::Clip& c) { s.PlayEffect(c); });
+    withClip(world, clip,
+             [](SoundManager& s, const AudioClipsSource::Clip& c) { s.PlayEffect(c); });
 }
 
 void playMusic(engine::World& world, ClipField clip) {

@@ -20,8 +20,8 @@ void TimeInGame::update(float dt) {
     double whole = std::floor(TotalTime);
     auto seconds = static_cast<int64_t>(whole);
     if (GameData* data = links::record({}))
-        data->TimeInGame = static_cast<int32_t>(
-            std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()));
+        data->TimeInGame =
+            static_cast<int32_t>(std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()));
     hours = static_cast<int32_t>(seconds % 3600);
     // The 5 s re-arm covers the whole second during which the hour reads 0, so each full hour
     // is charged once.
