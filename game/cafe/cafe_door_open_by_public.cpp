@@ -13,7 +13,8 @@ void CafeDoorOpenByPublic::onTriggerEnter(engine::Collider& other) {
     links::playEffect(world(), &AudioClipsSource::DoorOpenCLose);
     GamePlayHandler* director = GamePlayHandler::instance.get();
     if (director && director->CafeDoor)
-        director->CafeDoor->transform().setEulerAngles(engine::Vec3{kDoorPitch, 270, 270});
+        director->CafeDoor->transform().setEulerAngles(
+            engine::Vec3{kDoorPitch, kDoorOpenYaw, kDoorRoll});
 }
 
 void CafeDoorOpenByPublic::describe(engine::TypeBuilder<CafeDoorOpenByPublic>&) {}

@@ -1,5 +1,7 @@
 #include "game/gameplay/interact.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/economy/ui_manager.h"
@@ -8,6 +10,10 @@
 #include "game/gameplay/scene_links.h"
 
 namespace game {
+
+bool doorIsShut(const engine::Quat& localRotation) {
+    return std::fabs(std::fabs(localRotation.y) - kDoorShutY) < 1e-4f;
+}
 
 void Interact::Interaction() {
     auto hit = castLookRay(world());
@@ -20,8 +26,8 @@ void Interact::Interaction() {
     if (name == "Door") {
         links::playEffect(world(), &AudioClipsSource::DoorOpenCLose);
         engine::Transform& door = hit->collider->gameObject().transform();
-        float y = door.localRotation().y;
-        door.setEulerAngles(engine::Vec3{kDoorPitch, y == kDoorTurnedY ? 270.0f : 0.0f, 270.0f});
+        float yaw = doorIsShut(door.localRotation()) ? kDoorOpenYaw : kDoorShutYaw;
+        door.setEulerAngles(engine::Vec3{kDoorPitch, yaw, kDoorRoll});
     } else if (name == "Painter") {
         if (ui) ui->OpenPaintPanel();
     } else if (name == "Artist") {

@@ -11,6 +11,7 @@
 //                                its state
 //   level 0 "Dealer", level 2 "Broom", level 4 "Shop Keeper", level 7 "Designer"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/type_builder.h"
 
 namespace game {
@@ -25,9 +26,18 @@ class Interact : public engine::Component {
     bool dispatchByLevel(engine::GameObject& hit);
 };
 
-// The door's two positions given its parent's orientation in the scene. The closed door's
-// rotation relative to its parent has this y component.
-inline constexpr float kDoorTurnedY = 0.7071068f;
+// The café door's two positions, given as world Euler angles: open (yaw 270, the one the
+// customers' door volume sets too) and shut (yaw 0). Which one the door is in is read from
+// its rotation relative to its parent, whose y component is 0.7071068 when it is shut. That
+// holds for a door whose parent (its hinge) is turned (0, 90, 0): then the two positions
+// alternate. The sign of a quaternion is arbitrary and a rotation set in world space comes
+// back relative to the parent with float rounding, so the test is on |y|, within 1e-4.
+inline constexpr float kDoorShutY = 0.7071068f;
 inline constexpr float kDoorPitch = -90.00001f;
+inline constexpr float kDoorOpenYaw = 270.0f;
+inline constexpr float kDoorShutYaw = 0.0f;
+inline constexpr float kDoorRoll = 270.0f;
+
+bool doorIsShut(const engine::Quat& localRotation);
 
 }  // namespace game

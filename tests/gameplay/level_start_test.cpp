@@ -50,7 +50,7 @@ TEST_P(LevelStartTable, SwitchesOnTheLevelsObjectsAndServices) {
     EXPECT_EQ(on("TimeHandler"), c.clock);
     EXPECT_EQ(on("TimeInGame"), c.playTime);
     EXPECT_EQ(on("Cargo"), c.level > 0);
-    EXPECT_EQ(named("Door").tag(), c.level > 0 ? "Interactable" : "Untagged");
+    EXPECT_EQ(named("DoorHinge/Door").tag(), c.level > 0 ? "Interactable" : "Untagged");
     EXPECT_EQ(named("My Keyboard").tag(), c.keyboardInteractable ? "Interactable" : "Untagged");
     EXPECT_EQ(director().isInvoking("CheckGarbage"), c.garbageCheck);
     EXPECT_EQ(on("CafeDoorSign"), c.doorSign);
@@ -213,7 +213,7 @@ TEST_F(GameplayTest, SkippingTheOpeningEndsItAndTheWaitNeverHandsOverAgain) {
     // Level 0: no play-time counter, no garbage check, the door without the interact tag.
     EXPECT_FALSE(on("TimeInGame"));
     EXPECT_FALSE(director().isInvoking("CheckGarbage"));
-    EXPECT_EQ(named("Door").tag(), "Untagged");
+    EXPECT_EQ(named("DoorHinge/Door").tag(), "Untagged");
     // The player walks on; when the 10 s would have run out nothing happens.
     director().Player->setActive(false);
     seconds(10);
