@@ -1,5 +1,11 @@
 #include "engine/setup.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
 namespace engine {
 
 void registerCoreTypes(Registry& /*registry*/) {}
@@ -13,6 +19,15 @@ void registerEngineTypes(Registry& registry) {
     registerPhysicsTypes(registry);
     registerNavTypes(registry);
     registerAnimTypes(registry);
+}
+
+void installEngine(World& world) {
+    // Input first: the event system reads the touches that its beginFrame has moved on.
+    if (!world.get<Input>()) world.install<Input>();
+    if (!world.get<Application>()) world.install<Application>(world);
+    installRender(world);
+    installUi(world);
+    installAudio(world);
 }
 
 }  // namespace engine

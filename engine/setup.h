@@ -19,4 +19,10 @@ void registerAnimTypes(Registry& registry);
 // All of the above.
 void registerEngineTypes(Registry& registry);
 
+// Installs the engine's own subsystems into a world, each with its null backend (input,
+// application, rendering with the NullRenderer, UI and its event system, audio with the
+// recording backend) and the resource loaders (textures, sprites, clips). Safe to call when
+// some are installed already. A platform swaps in real backends afterwards.
+void installEngine(World& world);
+
 }  // namespace engine

@@ -1,8 +1,10 @@
+#include "engine/audio/audio_source.h"
 #include "engine/setup.h"
 
 namespace engine {
 
-// Registers the audio components (filled in as the subsystem grows).
-void registerAudioTypes(Registry& /*registry*/) {}
+void registerAudioTypes(Registry& registry) {
+    registerType<AudioSource>(registry, "AudioSource");
+}
 
 }  // namespace engine

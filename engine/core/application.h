@@ -9,7 +9,7 @@
 namespace engine {
 
 class Application : public Subsystem {
-public:
+  public:
     explicit Application(World& world) : world_(world) {}
 
     void quit();
@@ -25,7 +25,7 @@ public:
     std::function<void(const std::string&)> onOpenUrl;
     std::function<void(int)> onQualityChanged;
 
-private:
+  private:
     World& world_;
     bool quit_ = false;
     int quality_ = 3;

@@ -1,8 +1,8 @@
 #include "engine/core/assets.h"
 
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace engine {
 

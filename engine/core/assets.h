@@ -16,7 +16,7 @@ class Log;
 
 template <class T>
 class AssetRef {
-public:
+  public:
     AssetRef() = default;
     AssetRef(T* ptr, std::string path) : ptr_(ptr), path_(std::move(path)) {}
     T* get() const { return ptr_; }
@@ -26,13 +26,13 @@ public:
     const std::string& path() const { return path_; }
     bool operator==(const AssetRef& o) const { return ptr_ == o.ptr_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::string path_;
 };
 
 class AssetStore {
-public:
+  public:
     // A loader makes the object from the file at `fullPath`; on failure it returns null and
     // says why in `error`, or returns a visible placeholder after logging.
     template <class T>
@@ -75,14 +75,15 @@ public:
         return AssetRef<T>(static_cast<T*>(slot.get()), path);
     }
 
-private:
+  private:
     std::shared_ptr<void> loadErased(std::type_index type, const std::string& path,
                                      std::string& error);
 
     std::string root_;
     Log* log_;
     std::recursive_mutex mutex_;  // background scene loads resolve assets too
-    std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, std::string&)>>
+    std::map<std::type_index,
+             std::function<std::shared_ptr<void>(const std::string&, std::string&)>>
         loaders_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
 };

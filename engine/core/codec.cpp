@@ -42,9 +42,11 @@ bool Codec<Color>::read(Color& out, const Value& v, ReadContext& c) {
 }
 
 bool readObjectPath(const Value& v, ReadContext& c, std::function<std::string(GameObject*)> apply) {
-    if (!v.isString()) return c.fail(v, std::string("expected an object path, got ") + v.kindName());
+    if (!v.isString())
+        return c.fail(v, std::string("expected an object path, got ") + v.kindName());
     if (!c.fixups) return c.fail(v, "object references can't be set here");
-    c.fixups->push_back({v.asString(), c.prefabRoot, c.file, v.line(), c.objectPath, std::move(apply)});
+    c.fixups->push_back(
+        {v.asString(), c.prefabRoot, c.file, v.line(), c.objectPath, std::move(apply)});
     return true;
 }
 

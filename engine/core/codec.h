@@ -20,7 +20,8 @@ struct Codec;
 template <>
 struct Codec<bool> {
     static bool read(bool& out, const Value& v, ReadContext& c) {
-        if (!v.isBool()) return c.fail(v, std::string("expected true or false, got ") + v.kindName());
+        if (!v.isBool())
+            return c.fail(v, std::string("expected true or false, got ") + v.kindName());
         out = v.asBool();
         return true;
     }
@@ -28,8 +29,10 @@ struct Codec<bool> {
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 
+// Integers, and enumerations authored as their integer value.
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct Codec<
+    T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
     static bool read(T& out, const Value& v, ReadContext& c) {
         if (!v.isInt()) return c.fail(v, std::string("expected an integer, got ") + v.kindName());
         out = static_cast<T>(v.asInt());
@@ -46,19 +49,12 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         out = static_cast<T>(v.asDouble());
         return true;
     }
-    static Value write(const T& x, const WriteContext&) { return static_cast<double>(x); }
-    static void copy(const T& s, T& d, const CloneMap&) { d = s; }
-};
-
-// Enumerations are authored as their integer value.
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool read(T& out, const Value& v, ReadContext& c) {
-        if (!v.isInt()) return c.fail(v, std::string("expected an integer, got ") + v.kindName());
-        out = static_cast<T>(v.asInt());
-        return true;
+    static Value write(const T& x, const WriteContext&) {
+        if constexpr (std::is_same_v<T, float>)
+            return floatValue(x);
+        else
+            return static_cast<double>(x);
     }
-    static Value write(const T& x, const WriteContext&) { return static_cast<int64_t>(x); }
     static void copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
 
@@ -81,7 +77,8 @@ struct Codec<std::optional<std::string>> {
             out.reset();
             return true;
         }
-        if (!v.isString()) return c.fail(v, std::string("expected a string or null, got ") + v.kindName());
+        if (!v.isString())
+            return c.fail(v, std::string("expected a string or null, got ") + v.kindName());
         out = v.asString();
         return true;
     }
@@ -98,15 +95,23 @@ bool readFloats(const Value& v, ReadContext& c, float* out, size_t minCount, siz
 
 template <>
 struct Codec<Vec2> {
-    static bool read(Vec2& out, const Value& v, ReadContext& c) { return readFloats(v, c, &out.x, 2, 2); }
-    static Value write(const Vec2& x, const WriteContext&) { return Array{x.x, x.y}; }
+    static bool read(Vec2& out, const Value& v, ReadContext& c) {
+        return readFloats(v, c, &out.x, 2, 2);
+    }
+    static Value write(const Vec2& x, const WriteContext&) {
+        return Array{floatValue(x.x), floatValue(x.y)};
+    }
     static void copy(const Vec2& s, Vec2& d, const CloneMap&) { d = s; }
 };
 
 template <>
 struct Codec<Vec3> {
-    static bool read(Vec3& out, const Value& v, ReadContext& c) { return readFloats(v, c, &out.x, 3, 3); }
-    static Value write(const Vec3& x, const WriteContext&) { return Array{x.x, x.y, x.z}; }
+    static bool read(Vec3& out, const Value& v, ReadContext& c) {
+        return readFloats(v, c, &out.x, 3, 3);
+    }
+    static Value write(const Vec3& x, const WriteContext&) {
+        return Array{floatValue(x.x), floatValue(x.y), floatValue(x.z)};
+    }
     static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
 };
 
@@ -121,7 +126,7 @@ struct Codec<Quat> {
     }
     static Value write(const Quat& q, const WriteContext&) {
         Vec3 e = q.eulerAngles();
-        return Array{e.x, e.y, e.z};
+        return Array{floatValue(e.x), floatValue(e.y), floatValue(e.z)};
     }
     static void copy(const Quat& s, Quat& d, const CloneMap&) { d = s; }
 };
@@ -130,7 +135,9 @@ struct Codec<Quat> {
 template <>
 struct Codec<Color> {
     static bool read(Color& out, const Value& v, ReadContext& c);
-    static Value write(const Color& x, const WriteContext&) { return Array{x.r, x.g, x.b, x.a}; }
+    static Value write(const Color& x, const WriteContext&) {
+        return Array{floatValue(x.r), floatValue(x.g), floatValue(x.b), floatValue(x.a)};
+    }
     static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
 };
 
@@ -147,8 +154,7 @@ struct Codec<Ref<GameObject>> {
 };
 
 // Queues a reference fixup; `apply` gets the object the path names.
-bool readObjectPath(const Value& v, ReadContext& c,
-                    std::function<std::string(GameObject*)> apply);
+bool readObjectPath(const Value& v, ReadContext& c, std::function<std::string(GameObject*)> apply);
 
 // A component by the path of its object; the object must carry a component of type T.
 template <class T>
@@ -213,16 +219,20 @@ struct Codec<std::vector<T>> {
     static Value write(const std::vector<T>& x, const WriteContext& w) {
         Array a;
         for (const auto& e : x) {
-            if constexpr (std::is_same_v<T, bool>) a.push_back(Value(static_cast<bool>(e)));
-            else a.push_back(Codec<T>::write(e, w));
+            if constexpr (std::is_same_v<T, bool>)
+                a.push_back(Value(static_cast<bool>(e)));
+            else
+                a.push_back(Codec<T>::write(e, w));
         }
         return a;
     }
     static void copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& m) {
         d.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i) {
-            if constexpr (std::is_same_v<T, bool>) d[i] = s[i];
-            else Codec<T>::copy(s[i], d[i], m);
+            if constexpr (std::is_same_v<T, bool>)
+                d[i] = s[i];
+            else
+                Codec<T>::copy(s[i], d[i], m);
         }
     }
 };
@@ -230,7 +240,7 @@ struct Codec<std::vector<T>> {
 // Plain records: a type with `static void describe(RecordBuilder<T>&)`.
 template <class T>
 class RecordBuilder {
-public:
+  public:
     struct Field {
         std::string name;
         std::function<bool(T&, const Value&, ReadContext&)> read;
@@ -239,23 +249,24 @@ public:
     };
     template <class M>
     RecordBuilder& field(std::string name, M T::*member) {
-        fields.push_back({std::move(name),
-                          [member](T& t, const Value& v, ReadContext& c) {
-                              return Codec<M>::read(t.*member, v, c);
-                          },
-                          [member](const T& t, const WriteContext& w) {
-                              return Codec<M>::write(t.*member, w);
-                          },
-                          [member](const T& s, T& d, const CloneMap& m) {
-                              Codec<M>::copy(s.*member, d.*member, m);
-                          }});
+        fields.push_back(
+            {std::move(name),
+             [member](T& t, const Value& v, ReadContext& c) {
+                 return Codec<M>::read(t.*member, v, c);
+             },
+             [member](const T& t, const WriteContext& w) { return Codec<M>::write(t.*member, w); },
+             [member](const T& s, T& d, const CloneMap& m) {
+                 Codec<M>::copy(s.*member, d.*member, m);
+             }});
         return *this;
     }
     std::vector<Field> fields;
 };
 
 template <class T>
-concept DescribedRecord = requires(RecordBuilder<T>& b) { T::describe(b); };
+concept DescribedRecord = requires(RecordBuilder<T>& b) {
+    T::describe(b);
+};
 
 template <DescribedRecord T>
 struct Codec<T> {
@@ -282,11 +293,13 @@ struct Codec<T> {
     }
     static Value write(const T& x, const WriteContext& w) {
         Value o = Value::object();
-        for (const auto& f : fields()) o.set(f.name, f.write(x, w));
+        for (const auto& f : fields())
+            o.set(f.name, f.write(x, w));
         return o;
     }
     static void copy(const T& s, T& d, const CloneMap& m) {
-        for (const auto& f : fields()) f.copy(s, d, m);
+        for (const auto& f : fields())
+            f.copy(s, d, m);
     }
 };
 

@@ -7,9 +7,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const std::string& Component::typeName() const { return type_->name; }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+const std::string& Component::typeName() const {
+    return type_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyPending_ && object_->activeInHierarchy();
@@ -29,8 +35,12 @@ void Component::setEnabled(bool on) {
     }
 }
 
-void Component::startRoutine(Routine routine) { world().routines().start(*this, std::move(routine)); }
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+void Component::startRoutine(Routine routine) {
+    world().routines().start(*this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
 
 void Component::invoke(std::string_view op, double delaySeconds) {
     world().scheduler().invoke(*this, op, delaySeconds);
@@ -38,9 +48,15 @@ void Component::invoke(std::string_view op, double delaySeconds) {
 void Component::invokeRepeating(std::string_view op, double delaySeconds, double intervalSeconds) {
     world().scheduler().invokeRepeating(*this, op, delaySeconds, intervalSeconds);
 }
-void Component::cancelInvoke() { world().scheduler().cancel(*this); }
-void Component::cancelInvoke(std::string_view op) { world().scheduler().cancel(*this, op); }
-bool Component::isInvoking(std::string_view op) const { return world().scheduler().isInvoking(*this, op); }
+void Component::cancelInvoke() {
+    world().scheduler().cancel(*this);
+}
+void Component::cancelInvoke(std::string_view op) {
+    world().scheduler().cancel(*this, op);
+}
+bool Component::isInvoking(std::string_view op) const {
+    return world().scheduler().isInvoking(*this, op);
+}
 
 bool Component::call(std::string_view op, const OpArg& arg) const {
     const OpInfo* info = type_->op(op);

@@ -31,7 +31,7 @@ class Routine;
 struct OpArg;
 
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -72,7 +72,7 @@ public:
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;

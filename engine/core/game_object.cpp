@@ -52,7 +52,8 @@ void GameObject::refreshActive(bool parentActive) {
             }
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->refreshActive(activeInHierarchy_);
 }
 
 int GameObject::siblingIndex() const {
@@ -70,13 +71,15 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 
 static void setSceneRecursive(GameObject& o, Scene* s, void (*setter)(GameObject&, Scene*)) {
     setter(o, s);
-    for (const auto& c : o.children()) setSceneRecursive(*c, s, setter);
+    for (const auto& c : o.children())
+        setSceneRecursive(*c, s, setter);
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && parent->isChildOf(*this)) {
-        world_->log().error("Can't put '" + name_ + "' under its own descendant '" + parent->name_ + "'");
+        world_->log().error("Can't put '" + name_ + "' under its own descendant '" + parent->name_ +
+                            "'");
         return;
     }
     Vec3 worldPos = transform_.position();
@@ -84,15 +87,18 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     Vec3 worldScale = transform_.lossyScale();
 
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
     if (it == from.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
 
     parent_ = parent;
     Scene* newScene = parent ? parent->scene_ : scene_;
-    if (parent) parent->children_.push_back(std::move(self));
-    else newScene->roots_.push_back(std::move(self));
+    if (parent)
+        parent->children_.push_back(std::move(self));
+    else
+        newScene->roots_.push_back(std::move(self));
     if (newScene != scene_)
         setSceneRecursive(*this, newScene, [](GameObject& o, Scene* s) { o.scene_ = s; });
 
@@ -109,7 +115,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 
 std::string GameObject::path() const {
     std::string p = name_;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        p = o->name_ + "/" + p;
     return p;
 }
 
@@ -117,7 +124,8 @@ GameObject* GameObject::findChild(std::string_view rel) const {
     if (rel.empty()) return const_cast<GameObject*>(this);
     auto slash = rel.find('/');
     std::string_view part = rel.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : rel.substr(slash + 1);
     for (const auto& c : children_) {
         if (c->destroyPending_ || c->name_ != part) continue;
         if (GameObject* found = c->findChild(rest)) return found;
@@ -166,6 +174,8 @@ int GameObject::sendMessage(std::string_view op, const OpArg& arg) const {
     return n;
 }
 
-int GameObject::sendMessage(std::string_view op) const { return sendMessage(op, OpArg()); }
+int GameObject::sendMessage(std::string_view op) const {
+    return sendMessage(op, OpArg());
+}
 
 }  // namespace engine

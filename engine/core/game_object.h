@@ -17,7 +17,7 @@ class Scene;
 class World;
 
 class GameObject : public Trackable {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -42,7 +42,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // Moves this object under `parent` (or to its scene's roots when null), at the end of
     // the parent's children. With keepWorld, the world position and rotation stay as they are.
@@ -82,7 +84,7 @@ public:
     template <class F>
     void visit(F&& f, bool includeInactive = true);
 
-private:
+  private:
     friend class World;
     friend class Scene;
     friend class SceneBuilder;
@@ -126,7 +128,8 @@ void GameObject::collectInChildren(const GameObject& o, std::vector<T*>& out,
     if (!includeInactive && !o.activeInHierarchy_) return;
     for (const auto& c : o.components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
-    for (const auto& ch : o.children_) collectInChildren(*ch, out, includeInactive);
+    for (const auto& ch : o.children_)
+        collectInChildren(*ch, out, includeInactive);
 }
 
 template <class T>
@@ -155,7 +158,8 @@ void GameObject::visit(F&& f, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) return;
     f(*this);
     // Index loop: the visitor may add children.
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->visit(f, includeInactive);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->visit(f, includeInactive);
 }
 
 }  // namespace engine

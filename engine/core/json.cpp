@@ -12,8 +12,28 @@ std::string JsonResult::describe() const {
 
 namespace {
 
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
+size_t utf8Length(std::string_view s, size_t i) {
+    auto b0 = static_cast<unsigned char>(s[i]);
+    size_t len = b0 < 0x80           ? 1
+                 : (b0 >> 5) == 0x6  ? 2
+                 : (b0 >> 4) == 0xE  ? 3
+                 : (b0 >> 3) == 0x1E ? 4
+                                     : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+        auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
 class Parser {
-public:
+  public:
     Parser(std::string_view text, const JsonOptions& opt) : s_(text), opt_(opt) {}
 
     JsonResult run() {
@@ -33,7 +53,7 @@ public:
         return r;
     }
 
-private:
+  private:
     std::string_view s_;
     const JsonOptions& opt_;
     size_t pos_ = 0;
@@ -66,11 +86,13 @@ private:
                 advance();
             } else if (c == '/' && opt_.allowComments && pos_ + 1 < s_.size()) {
                 if (s_[pos_ + 1] == '/') {
-                    while (!atEnd() && peek() != '\n') advance();
+                    while (!atEnd() && peek() != '\n')
+                        advance();
                 } else if (s_[pos_ + 1] == '*') {
                     advance();
                     advance();
-                    while (!atEnd() && !(peek() == '*' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/'))
+                    while (!atEnd() &&
+                           !(peek() == '*' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/'))
                         advance();
                     if (atEnd()) return fail("unterminated comment");
                     advance();
@@ -96,21 +118,30 @@ private:
             return {};
         }
         char c = peek();
-        if (c == '{') v = parseObject(depth);
-        else if (c == '[') v = parseArray(depth);
-        else if (c == '"') v = Value(parseString());
-        else if (c == '-' || (c >= '0' && c <= '9')) v = parseNumber();
-        else if (literal("true")) v = Value(true);
-        else if (literal("false")) v = Value(false);
-        else if (literal("null")) v = Value();
-        else fail(std::string("unexpected character '") + c + "'");
+        if (c == '{')
+            v = parseObject(depth);
+        else if (c == '[')
+            v = parseArray(depth);
+        else if (c == '"')
+            v = Value(parseString());
+        else if (c == '-' || (c >= '0' && c <= '9'))
+            v = parseNumber();
+        else if (literal("true"))
+            v = Value(true);
+        else if (literal("false"))
+            v = Value(false);
+        else if (literal("null"))
+            v = Value();
+        else
+            fail(std::string("unexpected character '") + c + "'");
         v.setLine(line);
         return v;
     }
 
     bool literal(std::string_view word) {
         if (s_.substr(pos_, word.size()) != word) return false;
-        for (size_t i = 0; i < word.size(); ++i) advance();
+        for (size_t i = 0; i < word.size(); ++i)
+            advance();
         return true;
     }
 
@@ -157,7 +188,7 @@ private:
                 advance();
                 break;
             }
-            fail("expected ',' or '}' in object");
+            fail(atEnd() ? "unexpected end of text in object" : "expected ',' or '}' in object");
         }
         return Value(std::move(obj));
     }
@@ -183,7 +214,7 @@ private:
                 advance();
                 break;
             }
-            fail("expected ',' or ']' in array");
+            fail(atEnd() ? "unexpected end of text in array" : "expected ',' or ']' in array");
         }
         return Value(std::move(arr));
     }
@@ -212,10 +243,14 @@ private:
             if (atEnd()) return false;
             char c = peek();
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return false;
             out = out * 16 + static_cast<uint32_t>(d);
             advance();
         }
@@ -224,17 +259,8 @@ private:
 
     // Validates one UTF-8 sequence starting at pos_ and copies it.
     bool copyUtf8(std::string& out) {
-        auto b0 = static_cast<unsigned char>(peek());
-        int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || pos_ + len > s_.size()) return false;
-        uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        for (int i = 1; i < len; ++i) {
-            auto b = static_cast<unsigned char>(s_[pos_ + i]);
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        size_t len = utf8Length(s_, pos_);
+        if (len == 0) return false;
         out.append(s_.substr(pos_, len));
         pos_ += len;
         return true;
@@ -269,14 +295,30 @@ private:
             char e = peek();
             advance();
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     uint32_t cp;
                     if (!hex4(cp)) {
@@ -297,7 +339,8 @@ private:
                     appendUtf8(out, cp);
                     break;
                 }
-                default: fail(std::string("unknown escape '\\") + e + "'");
+                default:
+                    fail(std::string("unknown escape '\\") + e + "'");
             }
         }
         return out;
@@ -310,7 +353,8 @@ private:
         if (peek() == '0') {
             advance();
         } else if (peek() >= '1' && peek() <= '9') {
-            while (peek() >= '0' && peek() <= '9') advance();
+            while (peek() >= '0' && peek() <= '9')
+                advance();
         } else {
             fail("bad number");
             return {};
@@ -322,7 +366,8 @@ private:
                 fail("bad number: digits expected after '.'");
                 return {};
             }
-            while (peek() >= '0' && peek() <= '9') advance();
+            while (peek() >= '0' && peek() <= '9')
+                advance();
         }
         if (peek() == 'e' || peek() == 'E') {
             isFloat = true;
@@ -332,7 +377,8 @@ private:
                 fail("bad number: digits expected in exponent");
                 return {};
             }
-            while (peek() >= '0' && peek() <= '9') advance();
+            while (peek() >= '0' && peek() <= '9')
+                advance();
         }
         std::string_view text = s_.substr(start, pos_ - start);
         if (!isFloat) {
@@ -367,11 +413,21 @@ void write(std::string& out, const Value& v, int indent, int depth) {
         out.append(static_cast<size_t>(indent * d), ' ');
     };
     switch (v.kind()) {
-        case Value::Kind::Null: out += "null"; break;
-        case Value::Kind::Bool: out += v.asBool() ? "true" : "false"; break;
-        case Value::Kind::Int: out += std::to_string(v.asInt()); break;
-        case Value::Kind::Float: appendNumber(out, v.asDouble()); break;
-        case Value::Kind::String: appendJsonString(out, v.asString()); break;
+        case Value::Kind::Null:
+            out += "null";
+            break;
+        case Value::Kind::Bool:
+            out += v.asBool() ? "true" : "false";
+            break;
+        case Value::Kind::Int:
+            out += std::to_string(v.asInt());
+            break;
+        case Value::Kind::Float:
+            appendNumber(out, v.asDouble());
+            break;
+        case Value::Kind::String:
+            appendJsonString(out, v.asString());
+            break;
         case Value::Kind::Array: {
             out += '[';
             const auto& a = v.asArray();
@@ -409,24 +465,44 @@ JsonResult parseJson(std::string_view text, const JsonOptions& options) {
 
 void appendJsonString(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        char c = s[i];
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
                     out += buf;
+                } else if (size_t len = utf8Length(s, i); len > 0) {
+                    out.append(s.substr(i, len));
+                    i += len;
+                    continue;
                 } else {
-                    out += c;
+                    out += "\xEF\xBF\xBD";  // not UTF-8: the replacement character
                 }
         }
+        ++i;
     }
     out += '"';
 }

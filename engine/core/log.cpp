@@ -6,9 +6,12 @@ namespace engine {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -56,7 +59,9 @@ std::vector<LogLine> Log::linesSince(size_t index) const {
     return {lines_.begin() + static_cast<std::ptrdiff_t>(index), lines_.end()};
 }
 
-bool Log::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 size_t Log::count(std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     Log();
     ~Log();
     Log(const Log&) = delete;
@@ -38,7 +38,7 @@ public:
     bool contains(std::string_view text) const;  // a line equal to text
     size_t count(std::string_view text) const;
 
-private:
+  private:
     mutable std::mutex mutex_;  // background loaders may log too
     std::vector<LogLine> lines_;
     FILE* file_ = nullptr;

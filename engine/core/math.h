@@ -38,19 +38,31 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-constexpr Vec3 mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+constexpr Vec3 mul(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float length(Vec3 v) { return std::sqrt(dot(v, v)); }
-inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
+inline float length(Vec3 v) {
+    return std::sqrt(dot(v, v));
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
 inline Vec3 normalize(Vec3 v) {
     float l = length(v);
     return l > 1e-12f ? v / l : Vec3{};
 }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Unit quaternion. Euler angles are in degrees and applied about z, then x, then y.
 struct Quat {
@@ -73,6 +85,13 @@ struct Quat {
 
 Quat slerp(Quat a, Quat b, float t);
 
+// A half-line: where it starts and the (unit) direction it goes. Camera rays, physics casts.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
@@ -82,7 +101,11 @@ struct Color {
     static constexpr Color clear() { return {0, 0, 0, 0}; }
 };
 
-constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace engine

@@ -10,12 +10,18 @@ OpArg::OpArg(GameObject* o) : kind(ArgKind::Object), obj(o) {}
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "nothing";
-        case ArgKind::String: return "a string";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Object: return "an object";
+        case ArgKind::None:
+            return "nothing";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -68,7 +74,8 @@ bool OpArg::convertTo(ArgKind want, OpArg& out, std::string& error) const {
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     error = std::string("needs ") + argKindName(want) + ", got " + describe();
     return false;
@@ -76,12 +83,18 @@ bool OpArg::convertTo(ArgKind want, OpArg& out, std::string& error) const {
 
 std::string OpArg::describe() const {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::String: return "the string \"" + s + "\"";
-        case ArgKind::Int: return "the integer " + std::to_string(i);
-        case ArgKind::Float: return "the number " + std::to_string(f);
-        case ArgKind::Bool: return b ? "true" : "false";
-        case ArgKind::Object: return obj ? "the object " + obj->path() : "an empty object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::String:
+            return "the string \"" + s + "\"";
+        case ArgKind::Int:
+            return "the integer " + std::to_string(i);
+        case ArgKind::Float:
+            return "the number " + std::to_string(f);
+        case ArgKind::Bool:
+            return b ? "true" : "false";
+        case ArgKind::Object:
+            return obj ? "the object " + obj->path() : "an empty object";
     }
     return "?";
 }

@@ -1,10 +1,10 @@
 #include "engine/core/preferences.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/assets.h"
 #include "engine/core/json.h"
@@ -74,8 +74,8 @@ Preferences::Preferences(std::string filePath, Log* log) : path_(std::move(fileP
     if (!path_.empty()) load();
 }
 
-std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(
-    const std::string& text, std::string& error) {
+std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(const std::string& text,
+                                                                            std::string& error) {
     JsonResult r = parseJson(text);
     if (!r.ok()) {
         error = text.empty() ? "the file is empty" : r.describe();
@@ -87,8 +87,10 @@ std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(
     }
     std::map<std::string, Entry> out;
     for (const auto& [k, v] : r.value.asObject()) {
-        if (v.isInt()) out[k] = static_cast<int>(v.asInt());
-        else if (v.isString()) out[k] = v.asString();
+        if (v.isInt())
+            out[k] = static_cast<int>(v.asInt());
+        else if (v.isString())
+            out[k] = v.asString();
         else {
             error = "the value of '" + k + "' is neither an integer nor a string";
             return std::nullopt;
@@ -111,8 +113,10 @@ void Preferences::load() {
     std::string error;
     auto text = readFile(path_);
     std::optional<std::map<std::string, Entry>> vals;
-    if (!text) error = "it can't be read";
-    else vals = parse(*text, error);
+    if (!text)
+        error = "it can't be read";
+    else
+        vals = parse(*text, error);
     if (vals) {
         values_ = std::move(*vals);
         return;
@@ -167,8 +171,10 @@ void Preferences::deleteAll() {
 Value Preferences::toValue() const {
     Value v = Value::object();
     for (const auto& [k, e] : values_) {
-        if (const int* i = std::get_if<int>(&e)) v.set(k, *i);
-        else v.set(k, std::get<std::string>(e));
+        if (const int* i = std::get_if<int>(&e))
+            v.set(k, *i);
+        else
+            v.set(k, std::get<std::string>(e));
     }
     return v;
 }

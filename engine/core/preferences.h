@@ -15,7 +15,7 @@ namespace engine {
 class Log;
 
 class Preferences {
-public:
+  public:
     // An empty path keeps everything in memory only.
     explicit Preferences(std::string filePath = {}, Log* log = nullptr);
 
@@ -33,7 +33,7 @@ public:
     // key -> integer or string, in key order.
     Value toValue() const;
 
-private:
+  private:
     using Entry = std::variant<int, std::string>;
     void load();
     static std::optional<std::map<std::string, Entry>> parse(const std::string& text,

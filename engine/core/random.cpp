@@ -14,8 +14,12 @@ int Random::range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>((gen_() >> 11) * (1.0 / 9007199254740991.0)); }
+float Random::value() {
+    return static_cast<float>((gen_() >> 11) * (1.0 / 9007199254740991.0));
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eedcafe) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
 
@@ -16,7 +16,7 @@ public:
     float range(float min, float max);
     float value();  // [0, 1]
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // Base of everything a Ref can point at: owns the token that Refs watch.
 class Trackable {
-public:
+  public:
     Trackable() : alive_(std::make_shared<char>(0)) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
@@ -16,25 +16,24 @@ public:
     const std::weak_ptr<void> token() const { return alive_; }
     bool isAlive() const { return static_cast<bool>(alive_); }
 
-protected:
+  protected:
     // Called when the object is destroyed; every Ref to it reads empty from now on.
     void expireRefs() { alive_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> alive_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
         if (p) alive_ = p->token();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const { return ptr_ && !alive_.expired() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -47,7 +46,7 @@ public:
         alive_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> alive_;
 };

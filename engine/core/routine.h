@@ -59,7 +59,7 @@ struct RoutinePromise {
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -92,7 +92,7 @@ public:
     }
     void await_resume() noexcept {}
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -9,7 +9,9 @@ namespace engine {
 
 using Wait = detail::RoutineState::Wait;
 
-RoutineRunner::~RoutineRunner() { entries_.clear(); }
+RoutineRunner::~RoutineRunner() {
+    entries_.clear();
+}
 
 void RoutineRunner::start(Component& owner, Routine routine) {
     if (!routine.valid()) return;
@@ -74,12 +76,21 @@ void RoutineRunner::step() {
         }
         bool ready = false;
         switch (e.state->wait) {
-            case Wait::Seconds: ready = time_.gameNanos() >= e.state->due; break;
-            case Wait::RealSeconds: ready = time_.realNanos() >= e.state->due; break;
-            case Wait::NextFrame: ready = time_.frameCount() > e.state->frame; break;
-            case Wait::Condition: ready = e.state->condition && e.state->condition(); break;
+            case Wait::Seconds:
+                ready = time_.gameNanos() >= e.state->due;
+                break;
+            case Wait::RealSeconds:
+                ready = time_.realNanos() >= e.state->due;
+                break;
+            case Wait::NextFrame:
+                ready = time_.frameCount() > e.state->frame;
+                break;
+            case Wait::Condition:
+                ready = e.state->condition && e.state->condition();
+                break;
             case Wait::Running:
-            case Wait::Done: break;
+            case Wait::Done:
+                break;
         }
         if (ready) resume(e);
     }

@@ -11,7 +11,7 @@ namespace engine {
 class Log;
 
 class RoutineRunner {
-public:
+  public:
     RoutineRunner(const Time& time, Log& log) : time_(time), log_(log) {}
     ~RoutineRunner();
 
@@ -25,7 +25,7 @@ public:
     void prune();
     size_t count() const;
 
-private:
+  private:
     struct Entry {
         Ref<Component> owner;
         const Component* ownerRaw;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string name, std::string file) : name_(std::move(name)), file_(std::move(file)) {}
 
     const std::string& name() const { return name_; }
@@ -21,7 +21,7 @@ public:
     size_t objectCount() const;
     GameObject* findByPath(std::string_view path) const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend class SceneBuilder;

@@ -41,15 +41,19 @@ bool SceneBuilder::buildOne(size_t index) {
     GameObject* o = owned.get();
     o->scene_ = &scene_;
     if (!world_.project().knowsTag(spec.tag))
-        return fail(spec.file, spec.line, "unknown tag '" + spec.tag + "' (see settings/project.json)");
+        return fail(spec.file, spec.line,
+                    "unknown tag '" + spec.tag + "' (see settings/project.json)");
     o->tag_ = spec.tag;
     if (spec.layer.isString()) {
         int layer = world_.project().layer(spec.layer.asString());
-        if (layer < 0) return fail(spec.file, spec.layer.line(), "unknown layer '" + spec.layer.asString() + "'");
+        if (layer < 0)
+            return fail(spec.file, spec.layer.line(),
+                        "unknown layer '" + spec.layer.asString() + "'");
         o->layer_ = layer;
     } else if (spec.layer.isInt()) {
         int64_t layer = spec.layer.asInt();
-        if (layer < 0 || layer > 31) return fail(spec.file, spec.layer.line(), "layers are 0 to 31");
+        if (layer < 0 || layer > 31)
+            return fail(spec.file, spec.layer.line(), "layers are 0 to 31");
         o->layer_ = static_cast<int>(layer);
     }
     o->activeSelf_ = spec.active;
@@ -64,12 +68,15 @@ bool SceneBuilder::buildOne(size_t index) {
         const TypeInfo* type = world_.registry().find(cs.type);
         if (!type) return fail(cs.file, cs.line, "unknown component type '" + cs.type + "'");
         if (!type->create)
-            return fail(cs.file, cs.line, "component type '" + cs.type + "' can't be placed in a scene");
+            return fail(cs.file, cs.line,
+                        "component type '" + cs.type + "' can't be placed in a scene");
         Component* c = o->attach(type->create(), *type);
         c->enabled_ = cs.enabled;
         for (const FieldSpec& fs : cs.fields) {
             const FieldInfo* f = type->field(fs.name);
-            if (!f) return fail(fs.file, fs.value.line(), "unknown field '" + fs.name + "' of " + cs.type);
+            if (!f)
+                return fail(fs.file, fs.value.line(),
+                            "unknown field '" + fs.name + "' of " + cs.type);
             ReadContext ctx;
             ctx.world = &world_;
             ctx.assets = &world_.assets();
@@ -102,7 +109,8 @@ GameObject* SceneBuilder::lookup(const std::string& path, GameObject* prefabRoot
     std::string_view p = path;
     auto slash = p.find('/');
     std::string_view first = p.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view() : p.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : p.substr(slash + 1);
     for (const auto& t : tops_)
         if (t->name() == first)
             if (GameObject* o = t->findChild(rest)) return o;
@@ -115,7 +123,8 @@ bool SceneBuilder::resolve() {
     for (const RefFixup& f : fixups_) {
         GameObject* target = lookup(f.path, f.prefabRoot);
         if (!target) {
-            error_ = {f.file, f.line, f.objectPath, "reference to '" + f.path + "', which does not exist"};
+            error_ = {f.file, f.line, f.objectPath,
+                      "reference to '" + f.path + "', which does not exist"};
             return false;
         }
         std::string problem = f.apply(target);

@@ -14,7 +14,7 @@ namespace engine {
 class World;
 
 class SceneBuilder {
-public:
+  public:
     // Builds into `scene`'s roots, or under `parent` when given.
     SceneBuilder(World& world, Blueprint blueprint, Scene& scene, GameObject* parent = nullptr);
     ~SceneBuilder();
@@ -28,7 +28,7 @@ public:
     // Attaches what was built. The first top-level object, or null after a failure.
     GameObject* attach();
 
-private:
+  private:
     bool buildOne(size_t index);
     bool resolve();
     GameObject* lookup(const std::string& path, GameObject* prefabRoot) const;

@@ -18,7 +18,8 @@ std::string LoadError::describe() const {
 
 size_t Scene::objectCount() const {
     size_t n = 0;
-    for (const auto& r : roots_) r->visit([&](GameObject&) { ++n; });
+    for (const auto& r : roots_)
+        r->visit([&](GameObject&) { ++n; });
     return n;
 }
 
@@ -45,7 +46,7 @@ std::string blueprintPath(const Blueprint& bp, int index) {
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(const AssetStore& assets) : assets_(assets) {}
 
     BlueprintResult scene(const std::string& file) {
@@ -56,7 +57,8 @@ public:
         if (root) {
             const Value* objects = root->find("objects");
             if (!root->isObject() || !objects || !objects->isArray()) {
-                fail(file, root->line(), "", "a scene file holds an object with an \"objects\" array");
+                fail(file, root->line(), "",
+                     "a scene file holds an object with an \"objects\" array");
             } else {
                 for (const auto& [key, v] : root->asObject())
                     if (key != "objects" && key != "name")
@@ -82,7 +84,7 @@ public:
         return r;
     }
 
-private:
+  private:
     const AssetStore& assets_;
     Blueprint* bp_ = nullptr;
     LoadError error_;
@@ -105,7 +107,8 @@ private:
         opt.allowComments = true;
         JsonResult r = parseJson(*text, opt);
         if (!r.ok()) {
-            fail(file, r.line, "", "syntax error at column " + std::to_string(r.column) + ": " + r.error);
+            fail(file, r.line, "",
+                 "syntax error at column " + std::to_string(r.column) + ": " + r.error);
             return nullptr;
         }
         return &(files_[file] = std::move(r.value));
@@ -116,8 +119,8 @@ private:
     bool readVec3(const Value& v, Vec3& out, const std::string& file, int index, const char* what) {
         if (!v.isArray() || v.size() != 3 || !v.asArray()[0].isNumber() ||
             !v.asArray()[1].isNumber() || !v.asArray()[2].isNumber())
-            return fail(file, v.line(), pathOf(index), std::string("\"") + what +
-                                                           "\" takes three numbers [x, y, z]");
+            return fail(file, v.line(), pathOf(index),
+                        std::string("\"") + what + "\" takes three numbers [x, y, z]");
         out = {static_cast<float>(v.asArray()[0].asDouble()),
                static_cast<float>(v.asArray()[1].asDouble()),
                static_cast<float>(v.asArray()[2].asDouble())};
@@ -130,17 +133,21 @@ private:
         ObjectSpec& s = bp_->objects[static_cast<size_t>(index)];
         for (const auto& [key, val] : v.asObject()) {
             if (key == "name") {
-                if (!val.isString()) return fail(file, val.line(), pathOf(index), "\"name\" takes a string");
+                if (!val.isString())
+                    return fail(file, val.line(), pathOf(index), "\"name\" takes a string");
                 bp_->objects[static_cast<size_t>(index)].name = val.asString();
             } else if (key == "tag") {
-                if (!val.isString()) return fail(file, val.line(), pathOf(index), "\"tag\" takes a string");
+                if (!val.isString())
+                    return fail(file, val.line(), pathOf(index), "\"tag\" takes a string");
                 s.tag = val.asString();
             } else if (key == "layer") {
                 if (!val.isString() && !val.isInt())
-                    return fail(file, val.line(), pathOf(index), "\"layer\" takes a name or a number");
+                    return fail(file, val.line(), pathOf(index),
+                                "\"layer\" takes a name or a number");
                 s.layer = val;
             } else if (key == "active") {
-                if (!val.isBool()) return fail(file, val.line(), pathOf(index), "\"active\" takes true or false");
+                if (!val.isBool())
+                    return fail(file, val.line(), pathOf(index), "\"active\" takes true or false");
                 s.active = val.asBool();
             } else if (key == "position") {
                 if (!readVec3(val, s.position, file, index, "position")) return false;
@@ -165,10 +172,12 @@ private:
         for (const Value& c : list.asArray()) {
             const Value* type = c.find("type");
             if (!c.isObject() || !type || !type->isString())
-                return fail(file, c.line(), pathOf(index), "each component needs a \"type\" string");
+                return fail(file, c.line(), pathOf(index),
+                            "each component needs a \"type\" string");
             auto& comps = bp_->objects[static_cast<size_t>(index)].components;
-            auto it = std::find_if(comps.begin(), comps.end(),
-                                   [&](const ComponentSpec& s) { return s.type == type->asString(); });
+            auto it = std::find_if(comps.begin(), comps.end(), [&](const ComponentSpec& s) {
+                return s.type == type->asString();
+            });
             ComponentSpec* spec;
             if (it == comps.end()) {
                 comps.push_back({type->asString(), true, {}, file, c.line()});
@@ -180,14 +189,17 @@ private:
                 if (key == "type") continue;
                 if (key == "enabled") {
                     if (!val.isBool())
-                        return fail(file, val.line(), pathOf(index), "\"enabled\" takes true or false");
+                        return fail(file, val.line(), pathOf(index),
+                                    "\"enabled\" takes true or false");
                     spec->enabled = val.asBool();
                     continue;
                 }
                 auto f = std::find_if(spec->fields.begin(), spec->fields.end(),
                                       [&](const FieldSpec& fs) { return fs.name == key; });
-                if (f == spec->fields.end()) spec->fields.push_back({key, val, file});
-                else *f = {key, val, file};
+                if (f == spec->fields.end())
+                    spec->fields.push_back({key, val, file});
+                else
+                    *f = {key, val, file};
             }
         }
         return true;
@@ -212,22 +224,30 @@ private:
     }
 
     bool children(const Value& list, int index, const std::string& file, int prefabRoot) {
-        if (!list.isArray()) return fail(file, list.line(), pathOf(index), "\"children\" takes an array");
+        if (!list.isArray())
+            return fail(file, list.line(), pathOf(index), "\"children\" takes an array");
         for (const Value& c : list.asArray())
             if (object(c, file, index, prefabRoot) < 0) return false;
         return true;
     }
 
-    // Adds one object (and its subtree); returns its index, or -1 after an error.
-    int object(const Value& v, const std::string& file, int parent, int prefabRoot) {
+    // Adds one object (and its subtree); returns its index, or -1 after an error. A prefab
+    // file's own root (`ownRoot`) is where the "./" paths of its objects start.
+    int object(const Value& v, const std::string& file, int parent, int prefabRoot,
+               bool ownRoot = false) {
         if (!error_.empty()) return -1;
         if (!v.isObject()) {
-            fail(file, v.line(), pathOf(parent), "an object entry must be a JSON object");
+            fail(file, v.line(), pathOf(parent),
+                 ownRoot ? "a prefab file holds one object"
+                         : "an object entry must be a JSON object");
             return -1;
         }
-        if (const Value* prefabPath = v.find("prefab")) return instance(v, *prefabPath, file, parent);
+        // An instance of a prefab (in a prefab file: a variant of another prefab).
+        if (const Value* prefabPath = v.find("prefab"))
+            return instance(v, *prefabPath, file, parent);
 
         int index = static_cast<int>(bp_->objects.size());
+        if (ownRoot) prefabRoot = index;
         bp_->objects.push_back({});
         ObjectSpec& s = bp_->objects.back();
         s.parent = parent;
@@ -265,7 +285,7 @@ private:
         prefabStack_.push_back(pf);
         int index = static_cast<int>(bp_->objects.size());
         // The prefab's own objects resolve "./" from the instance root.
-        int made = objectAsPrefabRoot(*root, pf, parent);
+        int made = object(*root, pf, parent, -1, true);
         prefabStack_.pop_back();
         if (made < 0) return -1;
         // The instance's keys replace or merge into the prefab's root.
@@ -289,33 +309,6 @@ private:
                 if (!applyKeys(keys, target, file, {})) return -1;
             }
         }
-        if (const Value* ch = v.find("children"))
-            if (!children(*ch, index, file, index)) return -1;
-        return index;
-    }
-
-    int objectAsPrefabRoot(const Value& v, const std::string& file, int parent) {
-        int index = static_cast<int>(bp_->objects.size());
-        if (v.isObject() && v.has("prefab")) {
-            // A prefab that is itself an instance of another prefab (a variant).
-            return instance(v, *v.find("prefab"), file, parent);
-        }
-        if (!v.isObject()) {
-            fail(file, v.line(), pathOf(parent), "a prefab file holds one object");
-            return -1;
-        }
-        bp_->objects.push_back({});
-        ObjectSpec& s = bp_->objects.back();
-        s.parent = parent;
-        s.prefabRoot = index;
-        s.file = file;
-        s.line = v.line();
-        const Value* name = v.find("name");
-        if (!name || !name->isString()) {
-            fail(file, v.line(), pathOf(parent), "every object needs a \"name\" string");
-            return -1;
-        }
-        if (!applyKeys(v, index, file, {"children"})) return -1;
         if (const Value* ch = v.find("children"))
             if (!children(*ch, index, file, index)) return -1;
         return index;

@@ -27,7 +27,8 @@ void Scheduler::schedule(Component& owner, std::string_view op, double delay, do
         return;
     }
     if (info->arg != ArgKind::None) {
-        log_.error("Operation '" + std::string(op) + "' takes an argument; it can't be called later");
+        log_.error("Operation '" + std::string(op) +
+                   "' takes an argument; it can't be called later");
         return;
     }
     uint64_t seq = nextSeq_++;

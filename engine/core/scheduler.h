@@ -19,7 +19,7 @@ class Log;
 struct OpInfo;
 
 class Scheduler {
-public:
+  public:
     Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
 
     void invoke(Component& owner, std::string_view op, double delaySeconds);
@@ -32,7 +32,7 @@ public:
     void step();
     size_t pending() const { return calls_.size(); }
 
-private:
+  private:
     struct Call {
         Ref<Component> owner;
         const Component* ownerRaw;

@@ -8,17 +8,21 @@ namespace engine {
 
 using Nanos = int64_t;
 
-constexpr Nanos toNanos(double seconds) { return static_cast<Nanos>(seconds * 1e9 + 0.5); }
-constexpr double toSeconds(Nanos n) { return static_cast<double>(n) * 1e-9; }
+constexpr Nanos toNanos(double seconds) {
+    return static_cast<Nanos>(seconds * 1e9 + 0.5);
+}
+constexpr double toSeconds(Nanos n) {
+    return static_cast<double>(n) * 1e-9;
+}
 
 class Time {
-public:
+  public:
     // Game time advances by real time times this scale.
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
 
-    double time() const { return toSeconds(gameNow_); }           // game seconds since start
-    double unscaledTime() const { return toSeconds(realNow_); }   // real seconds since start
+    double time() const { return toSeconds(gameNow_); }          // game seconds since start
+    double unscaledTime() const { return toSeconds(realNow_); }  // real seconds since start
     float deltaTime() const { return static_cast<float>(toSeconds(gameDelta_)); }
     float unscaledDeltaTime() const { return static_cast<float>(toSeconds(realDelta_)); }
     Nanos gameNanos() const { return gameNow_; }
@@ -40,7 +44,7 @@ public:
         ++frame_;
     }
 
-private:
+  private:
     float timeScale_ = 1.0f;
     Nanos gameNow_ = 0, realNow_ = 0, gameDelta_ = 0, realDelta_ = 0;
     uint64_t frame_ = 0;

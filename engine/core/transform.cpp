@@ -24,7 +24,9 @@ Vec3 Transform::lossyScale() const {
     return p ? mul(p->lossyScale(), scale_) : scale_;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * mul(lossyScale(), local); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return position() + rotation() * mul(lossyScale(), local);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 s = lossyScale();
@@ -44,8 +46,10 @@ void Transform::setRotation(Quat q) {
 
 void Transform::rotate(Vec3 degrees, Space space) {
     Quat delta = Quat::euler(degrees);
-    if (space == Space::Self) rot_ = (rot_ * delta).normalized();
-    else setRotation(delta * rotation());
+    if (space == Space::Self)
+        rot_ = (rot_ * delta).normalized();
+    else
+        setRotation(delta * rotation());
 }
 
 void Transform::translate(Vec3 delta, Space space) {

@@ -9,7 +9,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -50,7 +50,7 @@ public:
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
-private:
+  private:
     GameObject* owner_;
     Vec3 pos_{};
     Quat rot_{};

@@ -20,7 +20,8 @@ Tween& TweenManager::add(GameObject* target, float duration, std::function<void(
 Tween& TweenManager::scale(GameObject& target, Vec3 to, float duration) {
     Transform* tr = &target.transform();
     Vec3 from = tr->localScale();
-    return add(&target, duration, [tr, from, to](float e) { tr->setLocalScale(lerp(from, to, e)); });
+    return add(&target, duration,
+               [tr, from, to](float e) { tr->setLocalScale(lerp(from, to, e)); });
 }
 
 Tween& TweenManager::move(GameObject& target, Vec3 worldTo, float duration) {
@@ -115,12 +116,13 @@ void TweenManager::step() {
             }
         }
     }
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->killed_ || t->finished_; });
+    std::erase_if(tweens_,
+                  [](const std::unique_ptr<Tween>& t) { return t->killed_ || t->finished_; });
 }
 
 size_t TweenManager::count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [](const auto& t) { return t->isAlive(); }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->isAlive(); }));
 }
 
 }  // namespace engine

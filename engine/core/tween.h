@@ -22,7 +22,7 @@ class GameObject;
 enum class LoopType { Restart, Yoyo };
 
 class Tween {
-public:
+  public:
     Tween& setEase(Ease e) {
         ease_ = e;
         return *this;
@@ -46,7 +46,7 @@ public:
     bool isAlive() const { return !killed_ && !finished_; }
     float duration() const { return duration_; }
 
-private:
+  private:
     friend class TweenManager;
     Ref<GameObject> target_;
     bool hasTarget_ = false;
@@ -64,7 +64,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const Time& time) : time_(time) {}
 
     Tween& scale(GameObject& target, Vec3 to, float duration);
@@ -84,7 +84,7 @@ public:
     void step();
     size_t count() const;
 
-private:
+  private:
     Tween& add(GameObject* target, float duration, std::function<void(float)> apply);
     const Time& time_;
     std::vector<std::unique_ptr<Tween>> tweens_;

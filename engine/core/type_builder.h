@@ -53,7 +53,7 @@ struct ArgTraits<GameObject*> {
 };
 // A component argument: the component of that type on the object passed.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ArgTraits<T*> {
     static constexpr ArgKind kind = ArgKind::Object;
     static T* get(const OpArg& a) { return a.obj ? a.obj->getComponent<T>() : nullptr; }
@@ -61,7 +61,7 @@ struct ArgTraits<T*> {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class C, class M>
@@ -150,7 +150,7 @@ public:
 
     TypeInfo& info() { return info_; }
 
-private:
+  private:
     template <class E>
     static void replaceOrAdd(std::vector<E>& list, E e) {
         for (auto& x : list)
@@ -164,7 +164,9 @@ private:
 };
 
 template <class T>
-concept DescribedComponent = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept DescribedComponent = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+};
 
 // Registers T under `name`, with the fields and operations of a registered base `B`
 // (Component itself has none) followed by T's own.

@@ -66,7 +66,8 @@ const TypeInfo& Registry::require(std::type_index type) const {
 
 std::vector<const TypeInfo*> Registry::types() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& t : types_) out.push_back(t.get());
+    for (const auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 

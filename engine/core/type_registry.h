@@ -85,7 +85,7 @@ struct StaticInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     std::string name;
     std::type_index cppType = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
@@ -110,7 +110,7 @@ struct RecordInfo {
 };
 
 class Registry {
-public:
+  public:
     Registry() = default;
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -123,7 +123,7 @@ public:
     // Used by TypeBuilder.
     TypeInfo& add(std::string name, std::type_index type);
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;

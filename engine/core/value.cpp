@@ -1,5 +1,8 @@
 #include "engine/core/value.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace engine {
 
 int64_t Value::asInt() const {
@@ -69,15 +72,31 @@ bool Value::getBool(std::string_view key, bool fallback) const {
     return v && v->isBool() ? v->asBool() : fallback;
 }
 
+Value floatValue(float f) {
+    if (!std::isfinite(f)) return Value();
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, p, d);
+    return Value(d);
+}
+
 const char* Value::kindName() const {
     switch (kind()) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "bool";
-        case Kind::Int: return "integer";
-        case Kind::Float: return "number";
-        case Kind::String: return "string";
-        case Kind::Array: return "array";
-        case Kind::Object: return "object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int:
+            return "integer";
+        case Kind::Float:
+            return "number";
+        case Kind::String:
+            return "string";
+        case Kind::Array:
+            return "array";
+        case Kind::Object:
+            return "object";
     }
     return "?";
 }

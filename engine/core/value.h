@@ -16,7 +16,7 @@ using Member = std::pair<std::string, Value>;
 using Object = std::vector<Member>;
 
 class Value {
-public:
+  public:
     enum class Kind { Null, Bool, Int, Float, String, Array, Object };
 
     Value() = default;
@@ -78,9 +78,13 @@ public:
     bool operator==(const Value& o) const { return v_ == o.v_; }
     const char* kindName() const;
 
-private:
+  private:
     std::variant<std::nullptr_t, bool, int64_t, double, std::string, Array, Object> v_;
     int line_ = 0;
 };
+
+// A float as the double with the same shortest decimal text (0.3f reads 0.3, not
+// 0.30000001192092896), for values shown to people and scripts.
+Value floatValue(float f);
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #include "engine/core/world.h"
 
-#include <algorithm>
-#include <chrono>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "engine/core/json.h"
 #include "engine/core/scene_builder.h"
@@ -155,7 +154,8 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         for (const auto& c : src->components()) {
             if (c->isDestroyed() || !c->type().create) continue;
             Component* made = dst->components()[j++].get();
-            for (const FieldInfo& f : c->type().fields) f.copy(*c, *made, map);
+            for (const FieldInfo& f : c->type().fields)
+                f.copy(*c, *made, map);
         }
     }
     copy->setParent(parent, false);
@@ -188,7 +188,8 @@ void World::destroy(GameObject* object) {
     if (!object || object->isDestroyed()) return;
     object->visit([](GameObject& g) {
         g.destroyPending_ = true;
-        for (const auto& c : g.components()) c->destroyPending_ = true;
+        for (const auto& c : g.components())
+            c->destroyPending_ = true;
     });
     pendingDestroyObjects_.push_back(object);
 }
@@ -202,12 +203,14 @@ void World::destroy(Component* component) {
 void World::markPersistent(GameObject* object) {
     if (!object || object->scene() == persistent_.get()) return;
     if (object->parent()) {
-        log_.warning("Only root objects can persist across scenes; '" + object->path() + "' is not one");
+        log_.warning("Only root objects can persist across scenes; '" + object->path() +
+                     "' is not one");
         return;
     }
     Scene* from = object->scene();
     auto& roots = from->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
     if (it == roots.end()) return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots.erase(it);
@@ -281,7 +284,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-std::vector<Component*> World::findComponentsOfType(const TypeInfo& type, bool includeInactive) const {
+std::vector<Component*> World::findComponentsOfType(const TypeInfo& type,
+                                                    bool includeInactive) const {
     std::vector<Component*> out;
     forEachObject(
         [&](GameObject& o) {
@@ -323,8 +327,10 @@ void World::runUpdates(float dt, bool late) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
-        if (late) c->lateUpdate(dt);
-        else c->update(dt);
+        if (late)
+            c->lateUpdate(dt);
+        else
+            c->update(dt);
     }
 }
 
@@ -341,13 +347,15 @@ void World::runFixed(float dt) {
 void World::step(double realSeconds) {
     inFrame_ = true;
     time_.beginFrame(realSeconds);
-    for (auto& s : subsystems_) s->beginFrame();
+    for (auto& s : subsystems_)
+        s->beginFrame();
 
     fixedAccumulator_ += time_.gameDeltaNanos();
     while (fixedAccumulator_ >= Time::kFixedStep) {
         fixedAccumulator_ -= Time::kFixedStep;
         runFixed(Time::fixedDeltaTime());
-        for (auto& s : subsystems_) s->fixedStep(Time::fixedDeltaTime());
+        for (auto& s : subsystems_)
+            s->fixedStep(Time::fixedDeltaTime());
     }
 
     runStarts();
@@ -356,14 +364,16 @@ void World::step(double realSeconds) {
     routines_.step();
     tweens_.step();
     runUpdates(time_.deltaTime(), true);
-    for (auto& s : subsystems_) s->lateUpdate();
+    for (auto& s : subsystems_)
+        s->lateUpdate();
     advanceAsyncLoads();
 
     flushDestroyed();
     routines_.prune();
     activateLoadedScenes();
     performSceneChange();
-    for (auto& s : subsystems_) s->endFrame();
+    for (auto& s : subsystems_)
+        s->endFrame();
     inFrame_ = false;
 }
 
@@ -414,7 +424,8 @@ void World::flushDestroyed() {
             if (!o) continue;
             tearDown(*o, o->scene() && o->scene()->isActivated());
             auto& list = o->parent() ? o->parent()->children_ : o->scene()->roots_;
-            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
             if (it != list.end()) {
                 doomed.push_back(std::move(*it));
                 list.erase(it);
@@ -443,8 +454,10 @@ void World::activateLoadedScenes() {
             load.progress_ = 1;
             load.done_ = true;
         }
-        if (load.done_ || load.failed()) it = asyncLoads_.erase(it);
-        else ++it;
+        if (load.done_ || load.failed())
+            it = asyncLoads_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -476,9 +489,11 @@ bool World::loadScene(const std::string& name) {
     LoadError error;
     auto scene = buildScene(name, error);
     if (!scene) {
-        log_.error("Scene '" + name + "' not loaded: " + error.describe());
+        lastSceneError_ = "Scene '" + name + "' not loaded: " + error.describe();
+        log_.error(lastSceneError_);
         return false;
     }
+    lastSceneError_.clear();
     swapInScene(std::move(scene));
     return true;
 }
@@ -500,12 +515,19 @@ void World::swapInScene(std::unique_ptr<Scene> scene) {
 
 void World::activate(Scene& scene) {
     scene.activated_ = true;
-    for (size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->refreshActive(true);
-    for (auto& s : subsystems_) s->onSceneActivated(scene);
+    // Awake may move roots elsewhere (persistent objects): walk a snapshot.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& r : scene.roots_)
+        roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* o = r.get(); o && o->scene() == &scene) o->refreshActive(true);
+    for (auto& s : subsystems_)
+        s->onSceneActivated(scene);
 }
 
 void World::unload(std::unique_ptr<Scene> scene) {
-    for (auto& s : subsystems_) s->onSceneUnloading(*scene);
+    for (auto& s : subsystems_)
+        s->onSceneUnloading(*scene);
     for (size_t i = 0; i < scene->roots_.size(); ++i)
         tearDown(*scene->roots_[i], scene->isActivated());
     auto gone = [](Component* c) { return c->destroyPending_ && !c->isAlive(); };
@@ -523,7 +545,8 @@ std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
     std::string file = sceneFile(name);
     const AssetStore* assets = &assets_;
     // Reading and parsing the files needs no world state: it runs on its own thread.
-    load->reading_ = std::async(std::launch::async, [assets, file] { return readSceneFile(*assets, file); });
+    load->reading_ =
+        std::async(std::launch::async, [assets, file] { return readSceneFile(*assets, file); });
     asyncLoads_.push_back(load);
     return load;
 }
@@ -535,7 +558,8 @@ void World::advanceAsyncLoads() {
     for (auto& load : asyncLoads_) {
         if (load->done_ || load->failed()) continue;
         if (!load->scene_) {
-            if (load->reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            // The files were read on a worker thread since the request. Waiting for it here
+            // (it is nearly always done) makes every run load in the same frames.
             BlueprintResult r = load->reading_.get();
             if (!r.ok()) {
                 load->error_ = r.error.describe();
@@ -543,7 +567,8 @@ void World::advanceAsyncLoads() {
                 continue;
             }
             load->scene_ = std::make_unique<Scene>(load->name_, r.blueprint.file);
-            load->builder_ = std::make_unique<SceneBuilder>(*this, std::move(r.blueprint), *load->scene_);
+            load->builder_ =
+                std::make_unique<SceneBuilder>(*this, std::move(r.blueprint), *load->scene_);
             load->progress_ = kReadShare * 0.9f;
         }
         if (!load->builder_->finished()) {

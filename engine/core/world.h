@@ -43,7 +43,7 @@ class World;
 
 // A part of the engine that takes part in the frame (physics, navigation, input, UI...).
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     virtual void beginFrame() {}
     virtual void fixedStep(float /*dt*/) {}
@@ -55,25 +55,29 @@ public:
 
 // Layer names (32 slots) and the known tags, from assets/settings/project.json.
 class ProjectSettings {
-public:
+  public:
     ProjectSettings();
     int layer(std::string_view name) const;  // -1 when unknown
     const std::string& layerName(int index) const;
     bool knowsTag(std::string_view tag) const;
-    void setLayer(int index, std::string name) { layers_.at(static_cast<size_t>(index)) = std::move(name); }
+    void setLayer(int index, std::string name) {
+        layers_.at(static_cast<size_t>(index)) = std::move(name);
+    }
     void addTag(std::string tag) { tags_.push_back(std::move(tag)); }
     // Reads {"layers": {"8": "ThingToDisplay"}, "tags": ["Player"]}. Empty text on success.
     std::string load(const Value& v);
 
-private:
+  private:
     std::array<std::string, 32> layers_;
     std::vector<std::string> tags_;
 };
 
-// A scene loading in the background. Progress reaches 0.9 when only activation is left;
-// the scene replaces the active one once activation is allowed, and then it is done.
+// A scene loading in the background. Its files are read and parsed on a worker thread;
+// its objects are built on the main thread, a share each frame. Progress reaches 0.9 when
+// only activation is left; the scene replaces the active one at the end of a frame once
+// activation is allowed, and then it is done. A load advances the same way in every run.
 class AsyncSceneLoad {
-public:
+  public:
     const std::string& sceneName() const { return name_; }
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -82,7 +86,7 @@ public:
     bool allowSceneActivation() const { return allow_; }
     void setAllowSceneActivation(bool allow) { allow_ = allow; }
 
-private:
+  private:
     friend class World;
     std::string name_;
     std::future<BlueprintResult> reading_;
@@ -102,13 +106,16 @@ struct WorldConfig {
 };
 
 class World {
-public:
+  public:
     World(const Registry& registry, WorldConfig config = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     const Registry& registry() const { return registry_; }
+    // Identifies this run: expires with the world, so statics that belong to one run can
+    // tell a new world from an old one at the same address.
+    std::weak_ptr<void> runToken() const { return runToken_; }
     const WorldConfig& config() const { return config_; }
     Log& log() { return log_; }
     Time& time() { return time_; }
@@ -173,14 +180,16 @@ public:
         std::vector<T*> out;
         forEachObject(
             [&](GameObject& o) {
-                for (T* c : o.getComponents<T>()) out.push_back(c);
+                for (T* c : o.getComponents<T>())
+                    out.push_back(c);
             },
             includeInactive);
         return out;
     }
     std::vector<Component*> findComponentsOfType(const TypeInfo& type, bool includeInactive) const;
     // Active scene first, then the persistent one; depth first in child order.
-    void forEachObject(const std::function<void(GameObject&)>& f, bool includeInactive = true) const;
+    void forEachObject(const std::function<void(GameObject&)>& f,
+                       bool includeInactive = true) const;
 
     // Scenes. Names map to "scenes/<name>.json".
     Scene* activeScene() const { return active_.get(); }
@@ -190,6 +199,8 @@ public:
     // end of the current frame. A scene file that fails leaves the current scene in place
     // (logged with file, line and object path); false when that is known at once.
     bool loadScene(const std::string& name);
+    // Why the last scene load failed (empty when it did not).
+    const std::string& lastSceneError() const { return lastSceneError_; }
     std::shared_ptr<AsyncSceneLoad> loadSceneAsync(const std::string& name);
     // Builds a scene without making it active (tests, tools). Null on error, with `error` set.
     std::unique_ptr<Scene> buildScene(const std::string& name, LoadError& error);
@@ -203,7 +214,7 @@ public:
     void componentAwoken(Component& c);
     void componentEnabled(Component& c);
 
-private:
+  private:
     friend class GameObject;
     void runStarts();
     void runUpdates(float dt, bool late);
@@ -219,6 +230,7 @@ private:
     void swapInScene(std::unique_ptr<Scene> scene);
 
     const Registry& registry_;
+    std::shared_ptr<char> runToken_ = std::make_shared<char>(0);
     WorldConfig config_;
     Log log_;
     Time time_;
@@ -240,6 +252,7 @@ private:
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     std::string pendingScene_;
+    std::string lastSceneError_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
     Nanos fixedAccumulator_ = 0;
     bool inFrame_ = false;

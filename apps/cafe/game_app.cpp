@@ -1,0 +1,118 @@
+#include "apps/cafe/game_app.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/setup.h"
+#include "game/game_setup.h"
+#include "game/state/launch_settings.h"
+#include "services/backend/backend_service.h"
+#include "services/backend/offline_backend.h"
+
+namespace cafe {
+
+namespace {
+
+bool makeDirs(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty() && ::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
+        }
+        if (i < path.size()) partial += path[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::string& argv0,
+                                         std::string& error) {
+    std::unique_ptr<GameApp> app(new GameApp());
+    app->options_ = options;
+
+    app->registry_ = std::make_unique<engine::Registry>();
+    engine::registerEngineTypes(*app->registry_);
+    game::registerGameTypes(*app->registry_);
+
+    if (options.headless) {
+        app->platform_ = platform::createHeadlessPlatform();
+    } else {
+#ifdef CAFE_HAVE_WINDOW
+        platform::PlatformOptions po;
+        po.fpsCap = options.fps;
+        app->platform_ = platform::createWindowPlatform(po, error);
+        if (!app->platform_) return nullptr;
+#else
+        error = "this build has no window; run with --headless --script FILE";
+        return nullptr;
+#endif
+    }
+
+    engine::WorldConfig cfg;
+    cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    if (!makeDirs(cfg.dataDir)) {
+        error = "can't create the data folder " + cfg.dataDir;
+        return nullptr;
+    }
+    cfg.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(::time(nullptr));
+    app->world_ = std::make_unique<engine::World>(*app->registry_, cfg);
+    engine::World& w = *app->world_;
+
+    auto& launch = w.install<game::LaunchSettings>();
+    launch.backend = options.backend;
+    launch.timeUrl = options.timeUrl;
+    launch.ads = options.ads;
+    launch.headless = options.headless;
+    // The back-end server comes with the online part of the game; until then every run plays
+    // offline, and the record is kept on this device.
+    w.install<services::backend::BackendService>(
+        std::make_unique<services::backend::OfflineBackend>());
+    w.install<engine::Input>();
+    w.install<engine::Application>(w);
+    engine::installEngine(w);
+    app->platform_->attach(w);
+    game::installGame(w);
+
+    if (!w.loadScene(game::kStartupScene)) {
+        error = w.lastSceneError();
+        return nullptr;
+    }
+    // Run the start-up scene's first frame without advancing time, so the game is in its
+    // first real scene before anything else happens.
+    w.step(0);
+    return app;
+}
+
+GameApp::~GameApp() {
+    world_.reset();
+    platform_.reset();
+}
+
+bool GameApp::quitRequested() const {
+    auto* a = world_->get<engine::Application>();
+    return closed_ || (a && a->quitRequested());
+}
+
+bool GameApp::frame(double realSeconds) {
+    if (!platform_->pollEvents()) closed_ = true;
+    if (closed_) return false;
+    world_->step(realSeconds);
+    platform_->render(*world_);
+    return !quitRequested();
+}
+
+int GameApp::runInteractive() {
+    double dt = 1.0 / options_.fps;
+    while (frame(dt)) {
+        dt = platform_->waitForNextFrame();
+        if (dt > 0.1) dt = 0.1;  // a stall (window dragged, debugger) is not a time jump
+    }
+    return 0;
+}
+
+}  // namespace cafe

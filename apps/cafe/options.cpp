@@ -1,0 +1,133 @@
+#include "apps/cafe/options.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+namespace cafe {
+
+std::string usage() {
+    return "usage: cafe [--headless] [--script FILE|-] [--data-dir DIR] [--seed N]\n"
+           "            [--backend off|embedded|URL] [--time-url URL] [--ads none|ready|scripted]\n"
+           "            [--fps 30|60] [--assets DIR]\n"
+           "Without --script the game plays in its window. With --script, the game reads driver\n"
+           "commands (JSON Lines) from FILE or standard input and answers each on standard "
+           "output.\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            auto v = value("a file name or -");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--assets") {
+            auto v = value("a folder");
+            if (!v) return std::nullopt;
+            o.assetsDir = *v;
+        } else if (a == "--seed") {
+            auto v = value("a number");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), o.seed);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seedGiven = true;
+        } else if (a == "--backend") {
+            auto v = value("off, embedded or a URL");
+            if (!v) return std::nullopt;
+            if (*v != "off" && *v != "embedded" && v->rfind("http://", 0) != 0 &&
+                v->rfind("https://", 0) != 0) {
+                error = "--backend takes off, embedded or an http(s):// address, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.backend = *v;
+        } else if (a == "--time-url") {
+            auto v = value("a URL");
+            if (!v) return std::nullopt;
+            o.timeUrl = *v;
+        } else if (a == "--ads") {
+            auto v = value("none, ready or scripted");
+            if (!v) return std::nullopt;
+            if (*v != "none" && *v != "ready" && *v != "scripted") {
+                error = "--ads takes none, ready or scripted, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.ads = *v;
+        } else if (a == "--fps") {
+            auto v = value("30 or 60");
+            if (!v) return std::nullopt;
+            if (*v != "30" && *v != "60") {
+                error = "--fps takes 30 or 60";
+                return std::nullopt;
+            }
+            o.fps = std::stoi(*v);
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE|- (there is nothing to play without a window)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string defaultDataDir() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.local/share";
+    else
+        base = ".";
+    return base + "/gaming-cafe";
+}
+
+static bool isDir(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string findAssetsDir(const std::string& given, const std::string& argv0) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("CAFE_ASSETS"); env && *env) return env;
+    // Next to the program, or up to three folders above it (the build tree).
+    std::string exe = argv0;
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) exe.assign(buf, static_cast<size_t>(n));
+    std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+    for (int up = 0; up < 5; ++up) {
+        if (isDir(dir + "assets/scenes")) {
+            char real[4096];
+            std::string found = dir + "assets";
+            return ::realpath(found.c_str(), real) ? std::string(real) : found;
+        }
+        dir += "../";
+    }
+    return std::string(CAFE_SOURCE_DIR) + "/assets";
+}
+
+}  // namespace cafe

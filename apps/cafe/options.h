@@ -1,0 +1,33 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cafe {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // a file, or "-" for standard input; empty plays interactively
+    std::string dataDir;
+    std::string assetsDir;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string backend = "embedded";
+    std::string timeUrl;
+    std::string ads = "ready";
+    int fps = 60;
+    bool help = false;
+};
+
+// Parses argv. On a bad command line returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+// Where the game keeps its files unless --data-dir says otherwise.
+std::string defaultDataDir();
+// The assets folder: --assets, $CAFE_ASSETS, next to the program, or the source tree.
+std::string findAssetsDir(const std::string& given, const std::string& argv0);
+
+}  // namespace cafe

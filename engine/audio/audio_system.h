@@ -1,0 +1,44 @@
+#pragma once
+// The audio subsystem: sends the sources' requests to the backend and keeps the journal of
+// what was played (the driver's "audio" command): every play, stop and one-shot that a
+// switched-on source made, with the source's label and the clip's name.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct AudioEvent {
+    std::string source;
+    std::string op;  // "play", "stop", "oneshot"
+    std::string clip;
+};
+
+class AudioSystem : public Subsystem {
+  public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    AudioBackend& backend() { return *backend_; }
+    void setBackend(std::unique_ptr<AudioBackend> b);
+
+    const std::vector<AudioEvent>& events() const { return events_; }
+    void record(AudioEvent e) { events_.push_back(std::move(e)); }
+
+    VoiceId newVoice() { return ++nextVoice_; }
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
+  private:
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioEvent> events_;
+    VoiceId nextVoice_ = 0;
+    bool paused_ = false;
+};
+
+void installAudio(World& world);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/light.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+void MeshRenderer::onEnable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->add(*this);
+}
+
+void MeshRenderer::onDisable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->remove(*this);
+}
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material_);
+}
+
+Vec3 Light::direction() const {
+    return transform().forward();
+}
+
+void Light::describe(TypeBuilder<Light>& t) {
+    t.field("color", &Light::color).field("intensity", &Light::intensity);
+}
+
+void RenderSettings::describe(TypeBuilder<RenderSettings>& t) {
+    t.field("ambientLight", &RenderSettings::ambientLight)
+        .field("fog", &RenderSettings::fog)
+        .field("fogColor", &RenderSettings::fogColor)
+        .field("fogStartDistance", &RenderSettings::fogStartDistance)
+        .field("fogEndDistance", &RenderSettings::fogEndDistance);
+}
+
+}  // namespace engine

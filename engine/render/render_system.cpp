@@ -1,0 +1,117 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/application.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+QualitySettings qualitySettings(int level) {
+    switch (level) {
+        case 1:
+            return {0.6f, 0.5f, 0};
+        case 2:
+            return {0.8f, 0.75f, 2};
+        default:
+            return {1.0f, 1.0f, 4};
+    }
+}
+
+RenderSystem::RenderSystem(World& world)
+    : world_(world), renderer_(std::make_unique<NullRenderer>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
+}
+
+// Swap-and-pop removal with the position kept in the renderer, so switching thousands of
+// renderers on and off (scene loads) stays linear.
+void RenderSystem::add(MeshRenderer& r) {
+    if (r.listIndex_ >= 0) return;
+    r.listIndex_ = static_cast<int>(meshes_.size());
+    meshes_.push_back(&r);
+}
+void RenderSystem::remove(MeshRenderer& r) {
+    if (r.listIndex_ < 0) return;
+    size_t i = static_cast<size_t>(r.listIndex_);
+    if (i + 1 < meshes_.size()) {
+        meshes_[i] = meshes_.back();
+        meshes_[i]->listIndex_ = r.listIndex_;
+    }
+    meshes_.pop_back();
+    r.listIndex_ = -1;
+}
+void RenderSystem::add(Camera& c) {
+    // Cameras keep the order they were switched on in: Camera::main and ties depend on it.
+    if (c.listIndex_ >= 0) return;
+    c.enabledSerial_ = ++serial_;
+    c.listIndex_ = 0;
+    cameras_.push_back(&c);
+}
+void RenderSystem::remove(Camera& c) {
+    if (c.listIndex_ < 0) return;
+    std::erase(cameras_, &c);
+    c.listIndex_ = -1;
+}
+
+Camera* RenderSystem::screenCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_) {
+        if (c->targetTexture) continue;
+        if (!best || c->depth > best->depth ||
+            (c->depth == best->depth && c->enabledSerial_ > best->enabledSerial_))
+            best = c;
+    }
+    return best;
+}
+
+Light* RenderSystem::sun() const {
+    for (Light* l : world_.findComponents<Light>())
+        if (l->enabled()) return l;
+    return nullptr;
+}
+
+Environment RenderSystem::environment() const {
+    RenderSettings defaults;
+    const RenderSettings* s = &defaults;
+    for (RenderSettings* r : world_.findComponents<RenderSettings>())
+        if (r->enabled()) {
+            s = r;
+            break;
+        }
+    float scale = quality().fogScale;
+    return {s->ambientLight, s->fog, s->fogColor, s->fogStartDistance * scale,
+            s->fogEndDistance * scale};
+}
+
+Vec2 RenderSystem::screenSize() const {
+    if (auto* in = world_.get<Input>()) return in->screenSize();
+    return {1280, 720};
+}
+
+int RenderSystem::qualityLevel() const {
+    if (auto* app = world_.get<Application>()) return app->qualityLevel();
+    return 3;
+}
+
+AssetRef<Texture> RenderSystem::renderTarget(const std::string& key, int width, int height) {
+    // Never replaced once made: images may still show it.
+    std::string full = key + "@" + std::to_string(width) + "x" + std::to_string(height);
+    auto& slot = targets_[full];
+    if (!slot) {
+        slot = Texture::renderTarget(width, height);
+        slot->setName(full);
+    }
+    return AssetRef<Texture>(slot.get(), full);
+}
+
+void installRender(World& world) {
+    if (!world.get<RenderSystem>()) world.install<RenderSystem>(world);
+    installTextureLoaders(world);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Textures as the engine holds them: RGBA8 pixels in memory, loaded by path (PNG and the
+// other formats stb_image reads). Backends upload them when they first draw them and again
+// whenever version() changes. A file that is missing or unreadable gives one log line that
+// names the path and a magenta placeholder, so the game goes on and the fault is visible.
+//
+// Render targets (a minimap's picture) are textures with no pixels in memory: the backend
+// draws into them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/math.h"
+#include "engine/render/rect.h"
+
+namespace engine {
+
+class Log;
+class World;
+
+class Texture {
+  public:
+    Texture() = default;
+    Texture(int width, int height, std::vector<uint8_t> rgba);
+
+    static std::unique_ptr<Texture> solid(Color color, int width = 1, int height = 1);
+    static std::unique_ptr<Texture> placeholder();  // magenta
+    static std::unique_ptr<Texture> renderTarget(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    Color pixel(int x, int y) const;  // (0,0) is the top-left corner
+    void setPixels(int width, int height, std::vector<uint8_t> rgba);
+
+    bool isPlaceholder() const { return placeholder_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    // Bumped by every change of the pixels; backends re-upload when it moves.
+    uint32_t version() const { return version_; }
+    // Nearest-neighbour instead of smooth sampling (pixel art, the placeholder).
+    bool pointFilter = false;
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    bool placeholder_ = false;
+    bool renderTarget_ = false;
+    uint32_t version_ = 1;
+    std::string name_;
+};
+
+// A picture for the UI: an area of a texture (pixels, origin top-left).
+struct Sprite {
+    AssetRef<Texture> texture;
+    Rect rect;  // empty: the whole texture
+    Rect area() const;
+};
+
+// Decodes an image file. On failure logs "Texture not loaded: <path> (<reason>)" and gives
+// the placeholder (named after the path).
+std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log);
+std::unique_ptr<Texture> decodeTexture(const std::string& bytes, std::string& error);
+
+// Loaders for Texture and Sprite resources ("textures/wood.png"); a sprite loaded by path
+// covers its whole texture.
+void installTextureLoaders(World& world);
+
+}  // namespace engine
