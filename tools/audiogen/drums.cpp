@@ -37,12 +37,15 @@ struct Metal {
 
 Samples kickDrum(double velocity, Rng& rng) {
     Phase phase;
-    OnePoleLowpass clickTone(2500.0);
-    return render(0.45, velocity, [&](double t) {
-        const double f = 47.0 + 95.0 * dm::exp(-t / 0.035);
-        const double body = dm::sinTurns(phase.advance(f)) * dm::exp(-t / 0.2);
-        const double click = clickTone.process(rng.bipolar()) * dm::exp(-t / 0.004);
-        return dm::tanh(1.4 * (body + 0.6 * click)) / dm::tanh(1.4);
+    OnePoleLowpass clickTone(3000.0);
+    Decay sweep(0.03), body(0.17), click(0.005);
+    return render(0.4, velocity, [&](double) {
+        const double f = 52.0 + 110.0 * sweep.next();
+        const double thump = dm::sinTurns(phase.advance(f)) * body.next();
+        const double snap = clickTone.process(rng.bipolar()) * click.next();
+        // Driving the sine into a soft clip adds the harmonics that let a kick be heard on
+        // small speakers.
+        return dm::tanh(2.2 * (thump + 0.8 * snap)) / dm::tanh(2.2);
     });
 }
 
@@ -81,10 +84,11 @@ Samples rideCymbal(double velocity, Rng& rng) {
     Biquad body = Biquad::bandpass(5200.0, 0.9);
     Biquad ping = Biquad::bandpass(3100.0, 6.0);
     Metal metal(2.3, rng);
-    return render(1.5, velocity, [&](double t) {
+    Decay washEnv(0.65), bellEnv(0.25);
+    return render(1.5, velocity, [&](double) {
         const double m = metal.next();
-        const double wash = body.process(m + 0.25 * rng.bipolar()) * dm::exp(-t / 0.65);
-        const double bell = ping.process(m) * dm::exp(-t / 0.25);
+        const double wash = body.process(m + 0.25 * rng.bipolar()) * washEnv.next();
+        const double bell = ping.process(m) * bellEnv.next();
         return 1.2 * wash + 1.6 * bell;
     });
 }

@@ -95,6 +95,21 @@ class Resonator {
     double a_ = 1, b_ = 0, c_ = 0, y1_ = 0, y2_ = 0;
 };
 
+// exp(-t / tau) sampled at t = 0, kDt, 2 kDt...: one multiply per sample instead of an exp.
+class Decay {
+  public:
+    explicit Decay(double tau) : factor_(dm::exp(-kDt / tau)) {}
+    double next() {
+        const double v = value_;
+        value_ *= factor_;
+        return v;
+    }
+
+  private:
+    double value_ = 1.0;
+    double factor_;
+};
+
 // Envelopes, as functions of the time since the note began.
 double attackRamp(double t, double attack);                     // 0 -> 1, smooth
 double releaseTaper(double t, double noteEnd, double release);  // 1 until noteEnd, then -> 0

@@ -85,36 +85,41 @@ Samples rewardSparkle() {
         addAt(out, toSamples(at), mallet(glockenspielTone(), dm::midiHz(pitch), 0.1, level, rng),
               0.6);
     }
-    return withRoom(out, 0.75, 0.4, 0.45, 0.2);
+    out = withRoom(out, 0.75, 0.4, 0.45, 0.2);
+    fitTo(out, 1.9, 0.6);
+    return out;
 }
 
 Samples doorCreakShut() {
     Rng rng(0xd00c);
     Samples out;
-    // The hinge sticks and slips: a train of little impulses, its rate wandering with the
-    // swing, ringing the door's wooden body.
+    // The hinge sticks and slips: a train of little impulses, uneven in spacing and strength,
+    // whose rate rises and falls with the swing, ringing the door's wooden body.
     Resonator body[3];
     const double modes[3][2] = {{430.0, 45.0}, {1150.0, 90.0}, {2350.0, 160.0}};
     const double mix[3] = {1.0, 0.7, 0.35};
-    OnePoleLowpass wander(6.0);
-    double slip = 0.0;
     const double creak = 0.85;
+    double nextSlip = 0.0;
+    double slipSize = 1.0;
     addAt(out, 0,
           synth(creak + 0.05,
                 [&](double t) {
                     const double x = std::min(t / creak, 1.0);
-                    const double rate =
-                        38.0 + 55.0 * dm::sinTurns(0.5 * x) + 60.0 * wander.process(rng.bipolar());
-                    slip += std::max(rate, 10.0) * kDt;
                     double impulse = 0.0;
-                    if (slip >= 1.0) {
-                        slip -= 1.0;
-                        impulse = 0.7 + 0.3 * rng.uniform();
+                    if (t >= nextSlip) {
+                        // Speed of the swing: slow start, fastest past the middle, slowing.
+                        const double speed = dm::sinTurns(0.5 * x);
+                        const double rate =
+                            28.0 + 120.0 * speed * speed + 15.0 * dm::sinTurns(3.3 * t);
+                        const double jitter = 1.0 + 0.3 * rng.bipolar();
+                        nextSlip = t + jitter / rate;
+                        impulse = slipSize;
+                        slipSize = 0.45 + 0.55 * rng.uniform();
                     }
                     const double env = attackRamp(t, 0.08) * releaseTaper(t, creak - 0.15, 0.15);
                     double y = 0.0;
                     for (int k = 0; k < 3; ++k) {
-                        body[k].set(modes[k][0] * (1.0 + 0.04 * x), modes[k][1]);
+                        body[k].set(modes[k][0] * (1.0 + 0.06 * x), modes[k][1]);
                         y += mix[k] * body[k].process(impulse);
                     }
                     return env * y;

@@ -46,20 +46,26 @@ Samples mallet(const MalletTone& tone, double freq, double seconds, double veloc
     Samples out(static_cast<size_t>(n));
     Phase phase;
     OnePoleLowpass clickTone(3500.0);
+    Decay clickEnv(0.003);
+    std::vector<Decay> envs;
+    for (const auto& p : tone.partials)
+        envs.emplace_back(p.decay);
     const double tremoloStart = rng.uniform();
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * kDt;
         const double p = phase.advance(freq);
         double y = 0.0;
-        for (const auto& part : tone.partials) {
+        for (size_t k = 0; k < tone.partials.size(); ++k) {
+            const auto& part = tone.partials[k];
+            const double env = envs[k].next();
             if (part.ratio * freq > kTopPartial) continue;
-            y += part.amplitude * dm::exp(-t / part.decay) * dm::sinTurns(part.ratio * p);
+            y += part.amplitude * env * dm::sinTurns(part.ratio * p);
         }
         if (tone.tremoloDepth > 0.0) {
             y *= 1.0 -
                  tone.tremoloDepth * 0.5 * (1.0 + dm::sinTurns(tremoloStart + tone.tremoloHz * t));
         }
-        const double click = clickTone.process(rng.bipolar()) * dm::exp(-t / 0.003);
+        const double click = clickTone.process(rng.bipolar()) * clickEnv.next();
         y = y * attackRamp(t, 0.0015) + tone.click * click;
         out[static_cast<size_t>(i)] = velocity * y * releaseTaper(t, held, tone.release);
     }
@@ -76,18 +82,19 @@ Samples electricPiano(double freq, double seconds, double velocity, Rng& /*rng*/
     const bool bite = 15.0 * freq < kTopPartial;
     Samples out(static_cast<size_t>(n));
     Phase carrier, hammer;
+    Decay indexEnv(0.28), biteIndex(0.012), biteEnv(0.35), body(decay);
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * kDt;
         const double p = carrier.advance(freq);
-        const double index = (0.35 + 1.0 * velocity) * dm::exp(-t / 0.28) + 0.22;
+        const double index = (0.35 + 1.0 * velocity) * indexEnv.next() + 0.22;
+        const double bi = 1.1 * biteIndex.next();
+        const double be = biteEnv.next();
         double y = dm::sinTurns(p + index / dm::kTwoPi * dm::sinTurns(p));
         if (bite) {
             const double h = hammer.advance(14.0 * freq);
-            const double bi = 1.1 * dm::exp(-t / 0.012);
-            y += 0.22 * velocity * dm::exp(-t / 0.35) *
-                 dm::sinTurns(p + bi / dm::kTwoPi * dm::sinTurns(h));
+            y += 0.22 * velocity * be * dm::sinTurns(p + bi / dm::kTwoPi * dm::sinTurns(h));
         }
-        const double env = attackRamp(t, 0.002) * dm::exp(-t / decay);
+        const double env = attackRamp(t, 0.002) * body.next();
         out[static_cast<size_t>(i)] = velocity * env * releaseTaper(t, held, release) * y;
     }
     return out;
@@ -184,18 +191,25 @@ Samples uprightBass(double freq, double seconds, double velocity, Rng& rng) {
     Samples out(static_cast<size_t>(n));
     Phase phase;
     OnePoleLowpass thumpTone(220.0);
+    constexpr int kHarmonics = 9;
+    std::vector<Decay> envs;
+    double amps[kHarmonics];
+    for (int k = 1; k <= kHarmonics; ++k) {
+        const double kd = static_cast<double>(k);
+        amps[k - 1] = k == 1 ? 1.0 : 0.75 / (kd * std::sqrt(std::sqrt(kd)));
+        envs.emplace_back(1.5 / (1.0 + 0.7 * (k - 1)));
+    }
+    Decay settle(0.03), thumpEnv(0.02);
     for (long i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * kDt;
-        const double p = phase.advance(freq * (1.0 + 0.012 * dm::exp(-t / 0.03)));
+        const double p = phase.advance(freq * (1.0 + 0.012 * settle.next()));
         double y = 0.0;
-        for (int k = 1; k <= 9; ++k) {
-            if (k * freq > 4000.0) break;
-            const double kd = static_cast<double>(k);
-            const double amp = k == 1 ? 1.0 : 0.75 / (kd * std::sqrt(std::sqrt(kd)));
-            const double decay = 1.5 / (1.0 + 0.7 * (k - 1));
-            y += amp * dm::exp(-t / decay) * dm::sinTurns(k * p);
+        for (int k = 1; k <= kHarmonics; ++k) {
+            const double env = envs[static_cast<size_t>(k - 1)].next();
+            if (k * freq > 4000.0) continue;
+            y += amps[k - 1] * env * dm::sinTurns(k * p);
         }
-        const double thump = thumpTone.process(rng.bipolar()) * dm::exp(-t / 0.02);
+        const double thump = thumpTone.process(rng.bipolar()) * thumpEnv.next();
         y = y * attackRamp(t, 0.004) + 2.5 * thump;
         out[static_cast<size_t>(i)] = velocity * y * releaseTaper(t, seconds, release);
     }
@@ -212,7 +226,7 @@ Samples softBass(double freq, double seconds, double velocity, Rng& /*rng*/) {
         const double t = static_cast<double>(i) * kDt;
         const double p = phase.advance(freq);
         const double y =
-            dm::sinTurns(p) + 0.18 * dm::sinTurns(2.0 * p) + 0.05 * dm::sinTurns(3.0 * p);
+            dm::sinTurns(p) + 0.4 * dm::sinTurns(2.0 * p) + 0.15 * dm::sinTurns(3.0 * p);
         const double env = adsr(t, seconds, 0.04, 2.5, 0.55, release);
         out[static_cast<size_t>(i)] = velocity * env * y;
     }

@@ -80,6 +80,16 @@ Samples withRoom(const Samples& dry, double room, double damping, double wet, do
     return out;
 }
 
+void fitTo(Samples& s, double seconds, double fade) {
+    const size_t keep = static_cast<size_t>(toSamples(seconds));
+    if (s.size() <= keep) return;
+    s.resize(keep);
+    const double end = static_cast<double>(keep) * kDt;
+    for (size_t i = 0; i < keep; ++i) {
+        s[i] *= releaseTaper(static_cast<double>(i) * kDt, end - fade, fade);
+    }
+}
+
 double peakOf(const Samples& s) {
     double peak = 0.0;
     for (double x : s)

@@ -64,6 +64,9 @@ class Echo {
 // A one-shot sound in a room: the dry sound plus `wet` of its reverb, `tail` seconds longer.
 Samples withRoom(const Samples& dry, double room, double damping, double wet, double tail);
 
+// Cuts a sound to at most `seconds`, fading smoothly over the last `fade` seconds kept.
+void fitTo(Samples& s, double seconds, double fade);
+
 // Scales to the given peak in dBFS and rounds to 16-bit samples. A silent signal stays silent.
 std::vector<std::int16_t> toPcm16(const Samples& s, double peakDb);
 

@@ -91,7 +91,7 @@ Song inCafeSong() {
 
     // Ride "ding, ding-a ding, ding-a", the hi-hat foot and brushes on two and four.
     Track ride{"ride", drum(rideCymbal)};
-    ride.gain = 0.16;
+    ride.gain = 0.32;
     ride.reverbSend = 0.25;
     ride.velocityJitter = 0.1;
     ride.timingJitter = 0.003;
@@ -103,20 +103,20 @@ Song inCafeSong() {
         }
     }
     Track foot{"hat foot", drum(hatFoot)};
-    foot.gain = 0.22;
+    foot.gain = 0.5;
     addPattern(foot.notes, 8, 4, {1.0, 3.0}, 0.25, 0, 0.6);
     Track taps{"brush taps", drum(brushTap)};
-    taps.gain = 0.22;
+    taps.gain = 0.6;
     taps.reverbSend = 0.3;
     taps.velocityJitter = 0.15;
     addPattern(taps.notes, 8, 4, {1.0, 3.0}, 0.25, 0, 0.6);
     addPattern(taps.notes, 8, 4, {2.5}, 0.25, 0, 0.25);  // a ghost on the swung "and"
     Track swish{"brush swish",
                 [](double, double s, double v, Rng& r) { return brushSwish(s, v, r); }};
-    swish.gain = 0.1;
+    swish.gain = 0.14;
     addPattern(swish.notes, 8, 4, {0.0, 2.0}, 1.9, 0, 0.6);
     Track kick{"feathered kick", drum(kickDrum)};
-    kick.gain = 0.25;
+    kick.gain = 0.4;
     addPattern(kick.notes, 8, 4, {0.0, 2.0}, 0.5, 0, 0.4);
 
     song.tracks = {rhodes, bass, vibes, ride, foot, taps, swish, kick};

@@ -41,10 +41,10 @@ Song gamePlaySong() {
     };
 
     Track bass{"bass", synthBass};
-    bass.gain = 0.55;
+    bass.gain = 0.75;
     bass.velocityJitter = 0.05;
     Track stabs{"stabs", chordStab};
-    stabs.gain = 0.16;
+    stabs.gain = 0.34;
     stabs.reverbSend = 0.35;
     stabs.timingJitter = 0.002;
     for (int b = 0; b < 8; ++b) {
@@ -94,22 +94,22 @@ Song gamePlaySong() {
         n.velocity *= 0.7;
         pluck.notes.push_back(n);
     }
-    pluck.gain = 0.22;
+    pluck.gain = 0.4;
     pluck.reverbSend = 0.25;
     pluck.echoSend = 0.35;
 
     Track kick{"kick", drum(kickDrum)};
-    kick.gain = 0.7;
+    kick.gain = 0.75;
     addPattern(kick.notes, 8, 4, {0.0, 1.0, 2.0, 3.0}, 0.5, 0, 0.9);
     Track clap{"clap", drum(handClap)};
-    clap.gain = 0.3;
+    clap.gain = 0.85;
     clap.reverbSend = 0.3;
     addPattern(clap.notes, 8, 4, {1.0, 3.0}, 0.5, 0, 0.8);
     Track hats{"hats", drum(closedHat)};
-    hats.gain = 0.22;
+    hats.gain = 0.8;
     hats.velocityJitter = 0.1;
     Track open{"open hat", drum(openHat)};
-    open.gain = 0.14;
+    open.gain = 0.45;
     for (int b = 0; b < 8; ++b) {
         for (int k = 0; k < 8; ++k) {
             const double at = 4.0 * b + 0.5 * k;
@@ -121,7 +121,7 @@ Song gamePlaySong() {
         }
     }
     Track shake{"shaker", drum(shaker)};
-    shake.gain = 0.08;
+    shake.gain = 0.25;
     shake.velocityJitter = 0.2;
     addPattern(shake.notes, 8, 4, {0.25, 0.75, 1.25, 1.75, 2.25, 2.75, 3.25, 3.75}, 0.25, 0, 0.6);
 

@@ -32,9 +32,9 @@ Song mainMenuSong() {
     pad.gain = 0.32;
     pad.reverbSend = 0.55;
     Track bass{"bass", softBass};
-    bass.gain = 0.55;
+    bass.gain = 0.42;
     Track arp{"arpeggio", electricPiano};
-    arp.gain = 0.42;
+    arp.gain = 0.5;
     arp.reverbSend = 0.45;
     arp.timingJitter = 0.004;
     arp.velocityJitter = 0.08;
@@ -54,7 +54,7 @@ Song mainMenuSong() {
     Track melody{"melody", [](double f, double s, double v, Rng& r) {
                      return mallet(celestaTone(), f, s, v, r);
                  }};
-    melody.gain = 0.5;
+    melody.gain = 0.42;
     melody.reverbSend = 0.7;
     melody.echoSend = 0.28;
     melody.timingJitter = 0.003;
@@ -70,7 +70,7 @@ Song mainMenuSong() {
 
     // A barely-there shaker on the off-beats keeps the slow loop breathing.
     Track shake{"shaker", [](double, double, double v, Rng& r) { return shaker(v, r); }};
-    shake.gain = 0.07;
+    shake.gain = 0.22;
     shake.reverbSend = 0.3;
     shake.velocityJitter = 0.2;
     addPattern(shake.notes, 4, 4, {0.5, 1.5, 2.5, 3.5}, 0.25, 0, 0.6);

@@ -46,18 +46,20 @@ Samples lockedKnock() {
 
 Samples purchaseBuzz() {
     Samples out;
-    // Two short buzzy tones, the second a fourth lower: the universal "can't do that".
-    const struct { double at, length, freq; } tones[2] = {{0.0, 0.15, 311.1}, {0.19, 0.26, 233.1}};
+    // Two short buzzy tones, the second a fourth lower: the universal "can't do that". Each
+    // starts bright and fades, so the buzz is firm without being harsh.
+    const struct { double at, length, freq; } tones[2] = {{0.0, 0.14, 311.1}, {0.18, 0.24, 233.1}};
     for (const auto& tone : tones) {
         Phase a, b;
         Svf filter;
+        Decay brightness(0.08);
         const double fa = tone.freq * 1.004, fb = tone.freq * 0.996;
-        addAt(out, toSamples(tone.at), synth(tone.length + 0.03, [&](double t) {
-                  const double y = 0.6 * squareWave(a.advance(fa), fa * kDt) +
+        addAt(out, toSamples(tone.at), synth(tone.length + 0.04, [&](double t) {
+                  const double y = 0.5 * squareWave(a.advance(fa), fa * kDt) +
                                    0.5 * sawWave(b.advance(fb), fb * kDt);
-                  filter.set(1900.0, 0.9);
-                  const double env = adsr(t, tone.length, 0.004, 0.12, 0.75, 0.03);
-                  return env * dm::tanh(1.8 * filter.process(y).low);
+                  filter.set(700.0 + 1500.0 * brightness.next(), 1.0);
+                  const double env = adsr(t, tone.length, 0.004, 0.1, 0.45, 0.04);
+                  return env * filter.process(y).low;
               }));
     }
     return withRoom(out, 0.25, 0.6, 0.15, 0.08);

@@ -1,5 +1,7 @@
 #include "tools/audiogen/voice.h"
 
+#include "tools/audiogen/mix.h"
+
 #include <array>
 #include <vector>
 
@@ -38,15 +40,16 @@ class Contour {
     std::vector<Key> keys_;
 };
 
-// Formant targets of an adult male voice, Hz: F1..F4 with their bandwidths.
+// Formant targets of an adult male voice, Hz, F1..F5. F5 barely moves between vowels; it
+// keeps the top of the voice from falling away.
 struct Vowel {
-    std::array<double, 4> freq;
+    std::array<double, 5> freq;
 };
-constexpr Vowel kE = {{550.0, 1770.0, 2490.0, 3500.0}};  // the "e" of "hell"
-constexpr Vowel kL = {{360.0, 1000.0, 2650.0, 3500.0}};  // the "l"
-constexpr Vowel kO = {{520.0, 880.0, 2450.0, 3400.0}};   // the "o" of "low"...
-constexpr Vowel kU = {{400.0, 820.0, 2350.0, 3300.0}};   // ...closing towards "oo"
-constexpr std::array<double, 4> kBandwidth = {80.0, 100.0, 140.0, 220.0};
+constexpr Vowel kE = {{550.0, 1770.0, 2490.0, 3500.0, 4500.0}};  // the "e" of "hell"
+constexpr Vowel kL = {{360.0, 1000.0, 2650.0, 3500.0, 4500.0}};  // the "l"
+constexpr Vowel kO = {{520.0, 880.0, 2450.0, 3400.0, 4400.0}};   // the "o" of "low"...
+constexpr Vowel kU = {{400.0, 820.0, 2350.0, 3300.0, 4400.0}};   // ...closing towards "oo"
+constexpr std::array<double, 5> kBandwidth = {80.0, 100.0, 140.0, 220.0, 300.0};
 
 }  // namespace
 
@@ -82,16 +85,21 @@ Samples greeting(const VoiceProfile& voice) {
     Rng rng(voice.seed);
     Phase glottis, vibrato;
     OnePoleLowpass drift(3.0);
-    OnePoleLowpass breathTone(5000.0);
-    std::array<Resonator, 4> tract;
+    OnePoleLowpass breathTone(7000.0);
+    OnePoleLowpass tilt(voice.softness);
+    std::array<Resonator, 5> tract;
+    double lips = 0.0;
+    Biquad hiss = Biquad::highpass(3000.0, 0.7);
     const double length = 0.84 * s;
-    return synth(length, [&](double t) {
+    const Samples dry = synth(length, [&](double t) {
         // Pitch: the contour, a slow vibrato and a little wandering, as in a real voice.
         const double wander = 1.0 + 0.12 * drift.process(rng.bipolar());
         const double f0 = pitch.at(t) * wander * (1.0 + 0.006 * dm::sinTurns(vibrato.advance(5.2)));
         const double phase = glottis.advance(f0);
         // The buzz: a band-limited saw, -6 dB per octave like the glottal pulse as radiated.
-        const double buzz = -sawWave(phase, f0 * kDt);
+        const double raw = -sawWave(phase, f0 * kDt);
+        // Softened above `softness`: a relaxed, friendly voice rather than a pressed buzz.
+        const double buzz = 0.35 * raw + 0.65 * 3.0 * tilt.process(raw);
         // Breath noise puffs on the opening part of each glottal cycle.
         const double noise = breathTone.process(rng.bipolar());
         const double puff = phase < 0.5 ? 1.0 : 0.3;
@@ -109,8 +117,19 @@ Samples greeting(const VoiceProfile& voice) {
             tract[k].set(f * voice.formantScale, kBandwidth[k] * (0.5 + 0.5 * voice.formantScale));
             y = tract[k].process(y);
         }
-        return y;
+        // Sound leaving the lips is the tract's output differentiated: +6 dB per octave,
+        // which gives the voice its presence above the formants.
+        const double radiated = y - lips;
+        lips = y;
+        // Air through the teeth and lips, which the resonators alone would filter away.
+        const double air =
+            hiss.process(noise) * (0.009 * av * voice.breathiness + 0.008 * aspiration.at(t));
+        return radiated + air;
     });
+    // A little of the shop around the voice.
+    Samples out = withRoom(dry, 0.3, 0.6, 0.12, 0.1);
+    fitTo(out, length + 0.06, 0.06);
+    return out;
 }
 
 }  // namespace audiogen

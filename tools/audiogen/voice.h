@@ -14,6 +14,7 @@ struct VoiceProfile {
     double formantScale;  // vocal tract: 1 for the adult male table, larger is shorter
     double breathiness;   // 0..1, noise mixed into the buzz
     double pace;          // 1 normal, below 1 quicker
+    double softness;      // Hz above which the buzz is rounded off
     std::uint64_t seed;
 };
 
