@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "tests/audiogen/signal.h"
 #include "tools/audiogen/clips.h"
 
@@ -93,6 +94,16 @@ TEST_P(EveryClip, CommittedFileIsMonoSixteenBitPcmWave) {
     EXPECT_EQ(wav->bitsPerSample, 16);
     EXPECT_TRUE(wav->sampleRate == 44100 || wav->sampleRate == 22050) << wav->sampleRate;
     EXPECT_FALSE(wav->samples.empty());
+}
+
+TEST_P(EveryClip, GamesOwnLoaderReadsItAsWritten) {
+    const auto bytes = cliptest::readFile(clipPath(GetParam().name));
+    std::string error;
+    const auto clip = engine::decodeWav(std::string(bytes.begin(), bytes.end()), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->sampleRate(), 44100);
+    EXPECT_EQ(clip->samples(), loadCommitted(GetParam().name).samples);
 }
 
 TEST_P(EveryClip, RecipeReproducesTheCommittedFileByteForByte) {
