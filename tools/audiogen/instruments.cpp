@@ -132,8 +132,9 @@ Samples pluckedString(double freq, double seconds, double velocity, Rng& rng) {
     const double release = 0.08;
     const double held = std::min(seconds, 2.5);
     const long n = toSamples(held + release);
-    // The two-tap average in the loop delays by half a sample; an allpass adds the fraction.
-    const double period = kRate / freq - 0.5;
+    // Reading the line's two oldest samples delays by its length less half a sample; the
+    // allpass adds the fraction that tunes the loop to the period.
+    const double period = kRate / freq + 0.5;
     const auto length = static_cast<size_t>(std::floor(period));
     const double frac = period - static_cast<double>(length);
     const double c = (1.0 - frac) / (1.0 + frac);

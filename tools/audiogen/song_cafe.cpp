@@ -24,7 +24,7 @@ Song inCafeSong() {
     song.swing = 0.64;
     song.reverbRoom = 0.6;
     song.reverbDamping = 0.6;
-    song.reverbReturn = 0.7;
+    song.reverbReturn = 1.5;
     song.seed = 0x63616665;
 
     const int fmaj9[4] = {52, 55, 57, 60}, d7b9[4] = {54, 57, 60, 63}, gm9[4] = {53, 57, 58, 62},

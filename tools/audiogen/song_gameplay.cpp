@@ -20,7 +20,7 @@ Song gamePlaySong() {
     song.beats = 32;
     song.reverbRoom = 0.55;
     song.reverbDamping = 0.55;
-    song.reverbReturn = 0.6;
+    song.reverbReturn = 1.4;
     song.echoBeats = 0.75;
     song.echoFeedback = 0.3;
     song.seed = 0x706c6179;

@@ -12,7 +12,7 @@ Song mainMenuSong() {
     song.beats = 16;
     song.reverbRoom = 0.85;
     song.reverbDamping = 0.45;
-    song.reverbReturn = 0.9;
+    song.reverbReturn = 1.8;
     song.echoBeats = 0.75;
     song.echoFeedback = 0.3;
     song.seed = 0x6d656e75;
