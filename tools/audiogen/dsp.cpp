@@ -36,12 +36,6 @@ double squareWave(double phase, double step) {
     return naive + polyBlep(phase, step) - polyBlep(half, step);
 }
 
-// Leaky integration of a band-limited square gives a band-limited triangle.
-double triangleFromSquare(double square, double& state, double step) {
-    state = 4.0 * step * square + (1.0 - 0.0005) * state;
-    return state;
-}
-
 namespace {
 
 struct Rbj {

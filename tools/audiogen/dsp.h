@@ -45,7 +45,6 @@ struct Phase {
 double polyBlep(double phase, double step);
 double sawWave(double phase, double step);
 double squareWave(double phase, double step);
-double triangleFromSquare(double square, double& state, double step);
 
 // Robert Bristow-Johnson's biquads, transposed direct form II.
 class Biquad {
