@@ -1,10 +1,13 @@
 // cafe-audiogen's command line, run in-process on a scratch folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "tests/audiogen/signal.h"
 #include "tools/audiogen/cli.h"

@@ -1,5 +1,6 @@
 #include "tools/audiogen/cli.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
