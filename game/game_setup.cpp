@@ -1,18 +1,25 @@
 #include "game/game_setup.h"
 
 #include "engine/core/world.h"
+#include "game/ads/register_types.h"
 #include "game/audio/register_types.h"
+#include "game/menus/register_types.h"
+#include "game/online/register_types.h"
 #include "game/state/register_types.h"
 
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
     registerStateTypes(registry);
+    registerOnlineTypes(registry);
     registerAudioTypes(registry);
+    registerAdsTypes(registry);
+    registerMenusTypes(registry);
 }
 
 void installGame(engine::World& world) {
     installRecordLoader(world);
+    installAdServices(world);
 }
 
 }  // namespace game

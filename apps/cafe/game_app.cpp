@@ -8,6 +8,8 @@
 #include "engine/setup.h"
 #include "game/game_setup.h"
 #include "game/state/launch_settings.h"
+#include "services/backend/backend_service.h"
+#include "services/backend/offline_backend.h"
 
 namespace cafe {
 
@@ -68,6 +70,10 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     launch.timeUrl = options.timeUrl;
     launch.ads = options.ads;
     launch.headless = options.headless;
+    // The back-end server comes with the online part of the game; until then every run plays
+    // offline, and the record is kept on this device.
+    w.install<services::backend::BackendService>(
+        std::make_unique<services::backend::OfflineBackend>());
     w.install<engine::Input>();
     w.install<engine::Application>(w);
     engine::installEngine(w);

@@ -29,8 +29,10 @@ struct Codec<bool> {
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 
+// Integers, and enumerations authored as their integer value.
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+struct Codec<
+    T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
     static bool read(T& out, const Value& v, ReadContext& c) {
         if (!v.isInt()) return c.fail(v, std::string("expected an integer, got ") + v.kindName());
         out = static_cast<T>(v.asInt());
@@ -53,18 +55,6 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         else
             return static_cast<double>(x);
     }
-    static void copy(const T& s, T& d, const CloneMap&) { d = s; }
-};
-
-// Enumerations are authored as their integer value.
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool read(T& out, const Value& v, ReadContext& c) {
-        if (!v.isInt()) return c.fail(v, std::string("expected an integer, got ") + v.kindName());
-        out = static_cast<T>(v.asInt());
-        return true;
-    }
-    static Value write(const T& x, const WriteContext&) { return static_cast<int64_t>(x); }
     static void copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
 

@@ -12,6 +12,26 @@ std::string JsonResult::describe() const {
 
 namespace {
 
+// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
+size_t utf8Length(std::string_view s, size_t i) {
+    auto b0 = static_cast<unsigned char>(s[i]);
+    size_t len = b0 < 0x80           ? 1
+                 : (b0 >> 5) == 0x6  ? 2
+                 : (b0 >> 4) == 0xE  ? 3
+                 : (b0 >> 3) == 0x1E ? 4
+                                     : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+        auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
 class Parser {
   public:
     Parser(std::string_view text, const JsonOptions& opt) : s_(text), opt_(opt) {}
@@ -168,7 +188,7 @@ class Parser {
                 advance();
                 break;
             }
-            fail("expected ',' or '}' in object");
+            fail(atEnd() ? "unexpected end of text in object" : "expected ',' or '}' in object");
         }
         return Value(std::move(obj));
     }
@@ -194,7 +214,7 @@ class Parser {
                 advance();
                 break;
             }
-            fail("expected ',' or ']' in array");
+            fail(atEnd() ? "unexpected end of text in array" : "expected ',' or ']' in array");
         }
         return Value(std::move(arr));
     }
@@ -239,21 +259,8 @@ class Parser {
 
     // Validates one UTF-8 sequence starting at pos_ and copies it.
     bool copyUtf8(std::string& out) {
-        auto b0 = static_cast<unsigned char>(peek());
-        int len = b0 < 0x80           ? 1
-                  : (b0 >> 5) == 0x6  ? 2
-                  : (b0 >> 4) == 0xE  ? 3
-                  : (b0 >> 3) == 0x1E ? 4
-                                      : 0;
-        if (len == 0 || pos_ + len > s_.size()) return false;
-        uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        for (int i = 1; i < len; ++i) {
-            auto b = static_cast<unsigned char>(s_[pos_ + i]);
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        size_t len = utf8Length(s_, pos_);
+        if (len == 0) return false;
         out.append(s_.substr(pos_, len));
         pos_ += len;
         return true;
@@ -458,7 +465,8 @@ JsonResult parseJson(std::string_view text, const JsonOptions& options) {
 
 void appendJsonString(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        char c = s[i];
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -486,10 +494,15 @@ void appendJsonString(std::string& out, std::string_view s) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
                     out += buf;
+                } else if (size_t len = utf8Length(s, i); len > 0) {
+                    out.append(s.substr(i, len));
+                    i += len;
+                    continue;
                 } else {
-                    out += c;
+                    out += "\xEF\xBF\xBD";  // not UTF-8: the replacement character
                 }
         }
+        ++i;
     }
     out += '"';
 }

@@ -231,17 +231,23 @@ class Reader {
         return true;
     }
 
-    // Adds one object (and its subtree); returns its index, or -1 after an error.
-    int object(const Value& v, const std::string& file, int parent, int prefabRoot) {
+    // Adds one object (and its subtree); returns its index, or -1 after an error. A prefab
+    // file's own root (`ownRoot`) is where the "./" paths of its objects start.
+    int object(const Value& v, const std::string& file, int parent, int prefabRoot,
+               bool ownRoot = false) {
         if (!error_.empty()) return -1;
         if (!v.isObject()) {
-            fail(file, v.line(), pathOf(parent), "an object entry must be a JSON object");
+            fail(file, v.line(), pathOf(parent),
+                 ownRoot ? "a prefab file holds one object"
+                         : "an object entry must be a JSON object");
             return -1;
         }
+        // An instance of a prefab (in a prefab file: a variant of another prefab).
         if (const Value* prefabPath = v.find("prefab"))
             return instance(v, *prefabPath, file, parent);
 
         int index = static_cast<int>(bp_->objects.size());
+        if (ownRoot) prefabRoot = index;
         bp_->objects.push_back({});
         ObjectSpec& s = bp_->objects.back();
         s.parent = parent;
@@ -279,7 +285,7 @@ class Reader {
         prefabStack_.push_back(pf);
         int index = static_cast<int>(bp_->objects.size());
         // The prefab's own objects resolve "./" from the instance root.
-        int made = objectAsPrefabRoot(*root, pf, parent);
+        int made = object(*root, pf, parent, -1, true);
         prefabStack_.pop_back();
         if (made < 0) return -1;
         // The instance's keys replace or merge into the prefab's root.
@@ -303,33 +309,6 @@ class Reader {
                 if (!applyKeys(keys, target, file, {})) return -1;
             }
         }
-        if (const Value* ch = v.find("children"))
-            if (!children(*ch, index, file, index)) return -1;
-        return index;
-    }
-
-    int objectAsPrefabRoot(const Value& v, const std::string& file, int parent) {
-        int index = static_cast<int>(bp_->objects.size());
-        if (v.isObject() && v.has("prefab")) {
-            // A prefab that is itself an instance of another prefab (a variant).
-            return instance(v, *v.find("prefab"), file, parent);
-        }
-        if (!v.isObject()) {
-            fail(file, v.line(), pathOf(parent), "a prefab file holds one object");
-            return -1;
-        }
-        bp_->objects.push_back({});
-        ObjectSpec& s = bp_->objects.back();
-        s.parent = parent;
-        s.prefabRoot = index;
-        s.file = file;
-        s.line = v.line();
-        const Value* name = v.find("name");
-        if (!name || !name->isString()) {
-            fail(file, v.line(), pathOf(parent), "every object needs a \"name\" string");
-            return -1;
-        }
-        if (!applyKeys(v, index, file, {"children"})) return -1;
         if (const Value* ch = v.find("children"))
             if (!children(*ch, index, file, index)) return -1;
         return index;

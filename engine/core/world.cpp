@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/json.h"
 #include "engine/core/scene_builder.h"
@@ -559,8 +558,8 @@ void World::advanceAsyncLoads() {
     for (auto& load : asyncLoads_) {
         if (load->done_ || load->failed()) continue;
         if (!load->scene_) {
-            if (load->reading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                continue;
+            // The files were read on a worker thread since the request. Waiting for it here
+            // (it is nearly always done) makes every run load in the same frames.
             BlueprintResult r = load->reading_.get();
             if (!r.ok()) {
                 load->error_ = r.error.describe();

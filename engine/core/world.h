@@ -72,8 +72,10 @@ class ProjectSettings {
     std::vector<std::string> tags_;
 };
 
-// A scene loading in the background. Progress reaches 0.9 when only activation is left;
-// the scene replaces the active one once activation is allowed, and then it is done.
+// A scene loading in the background. Its files are read and parsed on a worker thread;
+// its objects are built on the main thread, a share each frame. Progress reaches 0.9 when
+// only activation is left; the scene replaces the active one at the end of a frame once
+// activation is allowed, and then it is done. A load advances the same way in every run.
 class AsyncSceneLoad {
   public:
     const std::string& sceneName() const { return name_; }
@@ -111,6 +113,9 @@ class World {
     World& operator=(const World&) = delete;
 
     const Registry& registry() const { return registry_; }
+    // Identifies this run: expires with the world, so statics that belong to one run can
+    // tell a new world from an old one at the same address.
+    std::weak_ptr<void> runToken() const { return runToken_; }
     const WorldConfig& config() const { return config_; }
     Log& log() { return log_; }
     Time& time() { return time_; }
@@ -225,6 +230,7 @@ class World {
     void swapInScene(std::unique_ptr<Scene> scene);
 
     const Registry& registry_;
+    std::shared_ptr<char> runToken_ = std::make_shared<char>(0);
     WorldConfig config_;
     Log log_;
     Time time_;

@@ -5,6 +5,7 @@
 //
 // The statics belong to one run, that is one World: a new World (a new run in the same
 // process, as in tests) starts them afresh.
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -26,13 +27,14 @@ class Singleton : public engine::Component {
     static inline bool applicationIsQuitting = false;
 
   private:
-    static inline const engine::World* run_ = nullptr;
+    static inline std::weak_ptr<void> run_;
 };
 
 template <class T>
 T* Singleton<T>::Instance(engine::World& world) {
-    if (run_ != &world) {
-        run_ = &world;
+    std::weak_ptr<void> token = world.runToken();
+    if (run_.expired() || run_.lock() != token.lock()) {
+        run_ = token;
         _instance.reset();
         applicationIsQuitting = false;
     }

@@ -24,8 +24,8 @@ Value step(DriverContext& ctx, const Value& in) {
             throw CommandError("\"frames\" must be a whole number of 0 or more");
         frames = f->asInt();
     } else if (const Value* s = in.find("seconds")) {
-        if (!s->isNumber() || s->asDouble() < 0)
-            throw CommandError("\"seconds\" must be a number of 0 or more");
+        if (!s->isNumber() || !(s->asDouble() >= 0) || s->asDouble() > 86400)
+            throw CommandError("\"seconds\" must be a number from 0 to 86400 (a day)");
         frames = std::llround(s->asDouble() / kFrameSeconds);
     } else {
         throw CommandError("step needs \"seconds\" or \"frames\"");

@@ -23,6 +23,7 @@ Driver::Driver(GameApp& app) : ctx_{app} {
     addPlannedCommands(table_);
     addCoreCommands(table_);
     addUiCommands(table_);
+    addAdsCommands(table_);
 }
 
 const engine::Value& member(const engine::Value& input, const char* name) {
@@ -93,7 +94,6 @@ void addPlannedCommands(CommandTable& t) {
     t.later("look", "the gameplay scene and its walking character are still being built");
     t.later("interact", "the gameplay scene is still being built");
     t.later("touch", "the gameplay scene is still being built");
-    t.later("ads", "the advertising services are still being built");
 }
 
 }  // namespace cafe

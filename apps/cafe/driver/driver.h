@@ -41,6 +41,7 @@ class CommandTable {
 void addCoreCommands(CommandTable& table);
 void addPlannedCommands(CommandTable& table);
 void addUiCommands(CommandTable& table);  // ui, tap, type, audio, screenshot
+void addAdsCommands(CommandTable& table);
 
 class Driver {
   public:

@@ -1,0 +1,112 @@
+#pragma once
+// Colliders: the shapes the physics world knows. A collider is solid (it blocks the walking
+// character, cars and rigid bodies, and stops ray casts) or a trigger (a volume that reports
+// what enters, stays in and leaves it; see physics_world.h for the rule of which pairs report).
+//
+// A collider takes part only while it is enabled and its object is active in the hierarchy.
+// It follows its object's world transform: moves made by game code are seen by ray casts in
+// the same frame and by triggers at the next physics step. Sizes scale with the object's
+// world scale (a sphere by the largest axis; a capsule's radius by the largest of the two
+// axes across it).
+//
+// A collider belongs to a "body": the nearest active Rigidbody or CharacterController on its
+// own object or an ancestor. Colliders of one body never report triggers with each other and
+// never block their own body.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+class Rigidbody;
+class PhysicsWorld;
+namespace physics_detail {
+struct ColliderSlot;
+struct Impl;
+}  // namespace physics_detail
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+// A collider's shape in world space, scale applied.
+struct WorldShape {
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 center;           // world position of the shape's centre
+    Quat rotation;         // world rotation
+    Vec3 halfExtents;      // box
+    float radius = 0;      // sphere, capsule
+    float halfHeight = 0;  // capsule: half the distance between the two sphere centres
+    int axis = 1;          // capsule: 0 = x, 1 = y, 2 = z in the shape's frame
+};
+
+class Collider : public Component {
+  public:
+    bool isTrigger = false;
+    Vec3 center;  // in the object's local space
+
+    // The shape as it stands in the world now.
+    virtual WorldShape worldShape() const = 0;
+    // A closed triangle mesh of the shape in world space (navigation building, debug views).
+    // Indices are appended relative to `vertices.size()` at the call.
+    void appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
+
+    // The active Rigidbody on this object or its nearest ancestor that has one, or null.
+    Rigidbody* attachedRigidbody() const;
+    // The object a ray cast reports for this collider: the attached rigid body's object, or
+    // this collider's own object.
+    GameObject& hitObject() const;
+    // True while the physics world holds this collider (enabled, active, world installed).
+    bool isInPhysicsWorld() const { return slot_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void describe(TypeBuilder<Collider>& t);
+
+  private:
+    friend class PhysicsWorld;
+    friend class CharacterController;
+    friend struct physics_detail::ColliderSlot;
+    friend struct physics_detail::Impl;
+    physics_detail::ColliderSlot* slot_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+  public:
+    Vec3 size{1, 1, 1};
+    WorldShape worldShape() const override;
+    static void describe(TypeBuilder<BoxCollider>& t);
+};
+
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    WorldShape worldShape() const override;
+    static void describe(TypeBuilder<SphereCollider>& t);
+};
+
+class CapsuleCollider : public Collider {
+  public:
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, caps included
+    int direction = 1;    // the long axis: 0 = x, 1 = y, 2 = z
+    WorldShape worldShape() const override;
+    static void describe(TypeBuilder<CapsuleCollider>& t);
+};
+
+// World pose of an object in one walk up its parents (position, rotation, scale).
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+WorldPose worldPoseOf(const GameObject& object);
+
+// The shape of a capsule of `radius` and end-to-end `height` along `axis`, with the given
+// world pose and local centre, scaled the way colliders scale.
+WorldShape capsuleShape(const WorldPose& pose, Vec3 center, float radius, float height, int axis);
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#pragma once
+// Private to engine/physics/*.cpp: the bookkeeping between our components and Bullet's
+// objects. Bullet's classes are only declared here; the .cpp files include Bullet itself.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btConvexShape;
+class btCompoundShape;
+class btRigidBody;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btVector3;
+class btQuaternion;
+class btTransform;
+
+namespace engine {
+
+class TypeInfo;
+
+namespace physics_detail {
+
+// What one Bullet object of ours stands for. Every Bullet object's user pointer is its Entry.
+enum class Kind : uint8_t {
+    StaticSolid,     // a solid collider of no body
+    KinematicSolid,  // a solid collider of a kinematic body or of the walking character
+    DynamicProxy,    // a solid collider of a dynamic body, placed for queries and triggers
+    DynamicBody,     // a dynamic body's simulated compound of its solid colliders
+    TriggerStatic,   // a trigger of no body
+    TriggerMoving,   // a trigger of a moving body
+};
+
+inline bool isTriggerKind(Kind k) {
+    return k == Kind::TriggerStatic || k == Kind::TriggerMoving;
+}
+inline bool isMovingKind(Kind k) {
+    return k == Kind::KinematicSolid || k == Kind::DynamicProxy || k == Kind::TriggerMoving;
+}
+inline bool isQueryKind(Kind k) {
+    return k != Kind::DynamicBody;
+}
+
+struct ColliderSlot;
+struct BodySlot;
+
+struct Entry {
+    Kind kind = Kind::StaticSolid;
+    int layer = 0;
+    const Component* body = nullptr;   // the owning Rigidbody or CharacterController
+    ColliderSlot* collider = nullptr;  // null for a DynamicBody
+    BodySlot* bodySlot = nullptr;      // for a DynamicBody
+};
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    size_t index = 0;  // in Impl::colliders
+    uint64_t serial = 0;
+    Entry entry;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    WorldShape built;  // the shape as last placed
+    bool inWorld = false;
+    BodySlot* compoundOwner = nullptr;  // the dynamic body whose compound holds `shape`
+    ~ColliderSlot();
+};
+
+struct BodySlot {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;  // in Impl::bodies
+    Entry entry;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // while no solid collider belongs to it
+    std::vector<ColliderSlot*> members;             // in the compound, in child order
+    std::vector<ColliderSlot*> seen;                // gathered by the current sync
+    bool inWorld = false;
+    bool usingCompound = false;
+    bool massDirty = true;
+    WorldPose lastPose;  // the object's pose as last written or read
+    // Settings as last applied.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, freezeRotation = false;
+    Vec3 centerOfMass;
+    ~BodySlot();
+};
+
+class PairFilter;
+
+struct SweepHit {
+    bool hit = false;
+    float fraction = 1;  // of the way from start to end
+    Vec3 normal;         // of the surface hit, facing the mover
+    Collider* collider = nullptr;
+};
+
+struct Penetration {
+    Vec3 normal;  // the way out
+    float depth = 0;
+};
+
+// One overlapping pair with a trigger, by collider serials (a < b).
+struct TriggerPair {
+    uint64_t a = 0, b = 0;
+    Ref<Collider> ca, cb;
+    bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<PairFilter> filter;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
+    uint64_t nextSerial = 1;
+    const TypeInfo* rigidbodyType = nullptr;
+    const TypeInfo* characterType = nullptr;
+
+    // ---- placement (physics_sync.cpp) ----
+    void sync();
+    void syncCollider(ColliderSlot& s);
+    void syncBody(BodySlot& b);
+    void placeCollider(ColliderSlot& s, const WorldShape& ws);
+    void rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, int layer,
+                         const WorldShape& ws);
+    void removeFromWorld(ColliderSlot& s);
+    void leaveCompound(ColliderSlot& s);
+    void rebuildCompound(BodySlot& b);
+    void addBodyToWorld(BodySlot& b);
+    void enterWorld(BodySlot& b);  // a dynamic body, placed where its object is
+    void removeBodyFromWorld(BodySlot& b);
+    void writeBackBodies();
+    // The nearest active Rigidbody or CharacterController on the object or an ancestor.
+    const Component* findBody(const GameObject& o, Rigidbody** rb) const;
+    bool layersCollide(int a, int b) const { return owner.layersCollide(a, b); }
+    void refilterAll();
+
+    // ---- queries (physics_queries.cpp) ----
+    // The first solid a convex shape meets moving from `from` to `to`, ignoring one body's
+    // colliders and surfaces it moves away from.
+    SweepHit sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotation,
+                   const Component* ignoreBody) const;
+    // Solids that `probe` (not in the world) overlaps, ignoring one body's colliders.
+    std::vector<Penetration> penetrations(const btCollisionObject& probe,
+                                          const Component* ignoreBody) const;
+
+    // ---- triggers (physics_triggers.cpp) ----
+    std::vector<TriggerPair> overlappingPairs() const;
+    void forgetPairsOf(uint64_t serial);
+};
+
+// Bullet conversions (physics_convert.cpp).
+btVector3 toBt(Vec3 v);
+Vec3 fromBt(const btVector3& v);
+btQuaternion toBt(Quat q);
+Quat fromBt(const btQuaternion& q);
+btTransform toBt(Vec3 position, Quat rotation);
+std::unique_ptr<btCollisionShape> makeShape(const WorldShape& ws);
+bool sameDimensions(const WorldShape& a, const WorldShape& b);
+bool samePose(const WorldShape& a, const WorldShape& b);
+
+PhysicsWorld* physicsOf(const Component& c);
+
+}  // namespace physics_detail
+}  // namespace engine

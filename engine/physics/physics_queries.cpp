@@ -1,0 +1,230 @@
+// Queries: ray casts, sphere overlaps, and the sweeps and contact tests the walking
+// character is built on.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+const Entry* entryOf(const btCollisionObject* o) {
+    return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
+}
+
+bool acceptForQuery(const Entry* e, LayerMask layers, bool triggers) {
+    if (!e || !e->collider || !isQueryKind(e->kind)) return false;
+    if (!triggers && isTriggerKind(e->kind)) return false;
+    return (layers >> e->layer) & 1u;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    LayerMask layers;
+    bool triggers;
+    bool all;
+    struct Hit {
+        const Entry* entry;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    RayCollector(LayerMask l, bool t, bool a) : layers(l), triggers(t), all(a) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return acceptForQuery(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
+                              layers, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        Hit h{entryOf(r.m_collisionObject), static_cast<float>(r.m_hitFraction), n};
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        hits.assign(1, h);
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+};
+
+bool triggersWanted(QueryTriggers q, bool global) {
+    return q == QueryTriggers::UseGlobal ? global : q == QueryTriggers::Collide;
+}
+
+}  // namespace
+
+static std::vector<RaycastHit> castRay(PhysicsWorld& pw, Impl& impl, Vec3 origin, Vec3 direction,
+                                       float maxDistance, LayerMask layers, QueryTriggers triggers,
+                                       bool all) {
+    std::vector<RaycastHit> out;
+    Vec3 dir = normalize(direction);
+    if (dir == Vec3{} || !(maxDistance >= 0)) return out;
+    float len = std::min(maxDistance, kMaxRayDistance);
+    // Bullet reports only hits strictly inside the ray; a little more length makes the
+    // maximum distance itself count, and the distance test below cuts the rest.
+    float castLen = len + 0.01f;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * castLen);
+    RayCollector cb(layers, triggersWanted(triggers, pw.queriesHitTriggers), all);
+    impl.dynamics->rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (const auto& h : cb.hits) {
+        float d = h.fraction * castLen;
+        if (d > len + 1e-4f) continue;
+        RaycastHit hit;
+        hit.collider = h.entry->collider->collider;
+        hit.rigidbody = hit.collider->attachedRigidbody();
+        hit.object = hit.rigidbody ? &hit.rigidbody->gameObject() : &hit.collider->gameObject();
+        hit.distance = std::min(d, len);
+        hit.point = origin + dir * hit.distance;
+        hit.normal = normalize(fromBt(h.normal));
+        out.push_back(hit);
+        if (!all) break;
+    }
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask layers, QueryTriggers triggers) {
+    syncForQuery();
+    auto hits = castRay(*this, *impl_, origin, direction, maxDistance, layers, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask layers, QueryTriggers triggers) {
+    syncForQuery();
+    return castRay(*this, *impl_, origin, direction, maxDistance, layers, triggers, true);
+}
+
+namespace {
+
+// Contacts of one probe object, filtered like a query.
+struct ContactCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    LayerMask layers = kAllLayers;
+    bool triggers = true;
+    bool solidOnly = false;
+    const Component* ignoreBody = nullptr;
+    struct Contact {
+        const Entry* entry;
+        btVector3 normalOnProbe;  // points away from the other shape
+        float depth;              // positive when overlapping
+    };
+    std::vector<Contact> contacts;
+
+    explicit ContactCollector(const btCollisionObject* p) : probe(p) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == probe) return false;
+        const Entry* e = entryOf(o);
+        if (!acceptForQuery(e, layers, triggers && !solidOnly)) return false;
+        if (ignoreBody && e->body == ignoreBody) return false;
+        return true;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeIsA = w0->getCollisionObject() == probe;
+        const btCollisionObject* other =
+            probeIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+        // m_normalWorldOnB points from B towards A.
+        btVector3 n = probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        contacts.push_back({entryOf(other), n, -static_cast<float>(cp.getDistance())});
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask layers,
+                                                   QueryTriggers triggers) {
+    syncForQuery();
+    btSphereShape shape(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(toBt(center, Quat::identity()));
+    ContactCollector cb(&probe);
+    cb.layers = layers;
+    cb.triggers = triggersWanted(triggers, queriesHitTriggers);
+    impl_->dynamics->contactTest(&probe, cb);
+    std::vector<Collider*> out;
+    for (const auto& c : cb.contacts) {
+        Collider* col = c.entry->collider->collider;
+        if (std::find(out.begin(), out.end(), col) == out.end()) out.push_back(col);
+    }
+    return out;
+}
+
+namespace physics_detail {
+
+SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotation,
+                     const Component* ignoreBody) const {
+    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+        const Component* ignore;
+        btVector3 motion;
+        Callback(const btVector3& a, const btVector3& b, const Component* ig)
+            : ClosestConvexResultCallback(a, b), ignore(ig), motion(b - a) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!e || !e->collider) return false;
+            if (e->kind != Kind::StaticSolid && e->kind != Kind::KinematicSolid &&
+                e->kind != Kind::DynamicProxy)
+                return false;
+            return !(ignore && e->body == ignore);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                                 bool worldNormal) override {
+            btVector3 n = worldNormal ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal;
+            // Surfaces we are moving away from (or along) don't stop us.
+            if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(r, true);
+        }
+    };
+    btTransform a = toBt(from, rotation), b = toBt(to, rotation);
+    Callback cb(a.getOrigin(), b.getOrigin(), ignoreBody);
+    dynamics->convexSweepTest(&shape, a, b, cb, 0.0f);
+    SweepHit hit;
+    if (!cb.hasHit()) return hit;
+    hit.hit = true;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.normal = normalize(fromBt(cb.m_hitNormalWorld));
+    const Entry* e = entryOf(cb.m_hitCollisionObject);
+    hit.collider = e && e->collider ? e->collider->collider : nullptr;
+    return hit;
+}
+
+std::vector<Penetration> Impl::penetrations(const btCollisionObject& probe,
+                                            const Component* ignoreBody) const {
+    ContactCollector cb(&probe);
+    cb.solidOnly = true;
+    cb.ignoreBody = ignoreBody;
+    dynamics->contactTest(const_cast<btCollisionObject*>(&probe), cb);
+    std::vector<Penetration> out;
+    for (const auto& c : cb.contacts) {
+        if (c.entry->kind != Kind::StaticSolid && c.entry->kind != Kind::KinematicSolid &&
+            c.entry->kind != Kind::DynamicProxy)
+            continue;
+        out.push_back({normalize(fromBt(c.normalOnProbe)), c.depth});
+    }
+    return out;
+}
+
+}  // namespace physics_detail
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+// Placement: puts every Bullet object where its component's object is, rebuilds what changed
+// (shape, trigger flag, layer, owning body), and writes dynamic bodies back after a step.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics_internal.h"
+
+namespace engine::physics_detail {
+
+ColliderSlot::~ColliderSlot() = default;
+BodySlot::~BodySlot() = default;
+
+const Component* Impl::findBody(const GameObject& o, Rigidbody** rb) const {
+    *rb = nullptr;
+    for (const GameObject* g = &o; g; g = g->parent())
+        for (const auto& c : g->components()) {
+            const TypeInfo* t = &c->type();
+            if (t != rigidbodyType && t != characterType) continue;
+            if (!c->isActiveAndEnabled()) continue;
+            if (t == rigidbodyType) *rb = static_cast<Rigidbody*>(c.get());
+            return c.get();
+        }
+    return nullptr;
+}
+
+static Kind kindFor(bool trigger, const Component* body, const BodySlot* rb) {
+    if (trigger) return body ? Kind::TriggerMoving : Kind::TriggerStatic;
+    if (!body) return Kind::StaticSolid;
+    if (rb && !rb->rb->isKinematic && rb->inWorld) return Kind::DynamicProxy;
+    return Kind::KinematicSolid;
+}
+
+void Impl::removeFromWorld(ColliderSlot& s) {
+    if (!s.inWorld) return;
+    if (auto* rb = btRigidBody::upcast(s.object.get()))
+        dynamics->removeRigidBody(rb);
+    else
+        dynamics->removeCollisionObject(s.object.get());
+    s.inWorld = false;
+}
+
+void Impl::leaveCompound(ColliderSlot& s) {
+    BodySlot* b = s.compoundOwner;
+    if (!b) return;
+    // Bullet removes a child by moving the last one into its place; the list does the same.
+    auto it = std::find(b->members.begin(), b->members.end(), &s);
+    int i = static_cast<int>(it - b->members.begin());
+    b->compound->removeChildShapeByIndex(i);
+    *it = b->members.back();
+    b->members.pop_back();
+    s.compoundOwner = nullptr;
+    b->massDirty = true;
+}
+
+void Impl::rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, int layer,
+                           const WorldShape& ws) {
+    leaveCompound(s);
+    removeFromWorld(s);
+    s.object.reset();
+    s.shape = makeShape(ws);
+    s.entry.kind = kind;
+    s.entry.body = body;
+    s.entry.layer = layer;
+    s.entry.collider = &s;
+    s.built = ws;
+
+    btTransform pose = toBt(ws.center, ws.rotation);
+    bool solidBody = kind == Kind::StaticSolid || kind == Kind::KinematicSolid;
+    if (solidBody) {
+        // Rigid bodies of mass 0: static, or kinematic so that Bullet works out their motion
+        // from our moves and pushes dynamic bodies the right way.
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.shape.get());
+        info.m_startWorldTransform = pose;
+        info.m_friction = 0.6f;
+        auto rb = std::make_unique<btRigidBody>(info);
+        if (kind == Kind::KinematicSolid) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+        }
+        s.object = std::move(rb);
+    } else {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setWorldTransform(pose);
+        s.object->setCollisionFlags(s.object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        s.object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    s.object->setInterpolationWorldTransform(pose);
+    s.object->setUserPointer(&s.entry);
+    if (auto* rb = btRigidBody::upcast(s.object.get()))
+        dynamics->addRigidBody(rb);
+    else
+        dynamics->addCollisionObject(s.object.get());
+    s.inWorld = true;
+}
+
+void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
+    btTransform pose = toBt(ws.center, ws.rotation);
+    s.object->setWorldTransform(pose);
+    if (s.entry.kind != Kind::KinematicSolid) s.object->setInterpolationWorldTransform(pose);
+    dynamics->updateSingleAabb(s.object.get());
+    s.built.center = ws.center;
+    s.built.rotation = ws.rotation;
+}
+
+void Impl::syncCollider(ColliderSlot& s) {
+    Collider& c = *s.collider;
+    Rigidbody* rb = nullptr;
+    const Component* body = findBody(c.gameObject(), &rb);
+    if (body == &c) rb = nullptr;  // a character controller is its own body
+    // A character's movement capsule is always solid.
+    bool trigger = c.isTrigger && body != &c;
+    Kind kind = kindFor(trigger, body, rb ? rb->slot_ : nullptr);
+    int layer = c.gameObject().layer();
+    WorldShape ws = c.worldShape();
+    if (!s.object || kind != s.entry.kind || body != s.entry.body || layer != s.entry.layer ||
+        !sameDimensions(ws, s.built)) {
+        rebuildCollider(s, kind, body, layer, ws);
+    } else if (!samePose(ws, s.built)) {
+        placeCollider(s, ws);
+    }
+    if (kind == Kind::DynamicProxy && rb && rb->slot_)
+        rb->slot_->seen.push_back(&s);
+    else
+        leaveCompound(s);
+}
+
+void Impl::addBodyToWorld(BodySlot& b) {
+    if (b.inWorld) return;
+    dynamics->addRigidBody(b.body.get());
+    b.inWorld = true;
+}
+
+void Impl::enterWorld(BodySlot& b) {
+    if (b.inWorld || b.rb->isKinematic) return;
+    WorldPose pose = worldPoseOf(b.rb->gameObject());
+    b.centerOfMass = b.rb->centerOfMass;
+    btTransform t = toBt(pose.position, pose.rotation) *
+                    btTransform(btQuaternion::getIdentity(), toBt(b.centerOfMass));
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    b.lastPose = pose;
+    b.entry.layer = b.rb->gameObject().layer();
+    addBodyToWorld(b);
+}
+
+void Impl::removeBodyFromWorld(BodySlot& b) {
+    if (!b.inWorld) return;
+    dynamics->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void Impl::rebuildCompound(BodySlot& b) {
+    // Drop the members that left, then add the new ones at their place relative to the body.
+    for (ColliderSlot* m : std::vector<ColliderSlot*>(b.members))
+        if (std::find(b.seen.begin(), b.seen.end(), m) == b.seen.end()) leaveCompound(*m);
+    btTransform bodyInv = b.body->getWorldTransform().inverse();
+    for (ColliderSlot* s : b.seen) {
+        btTransform rel = bodyInv * toBt(s->built.center, s->built.rotation);
+        if (s->compoundOwner == &b) {
+            int i = static_cast<int>(std::find(b.members.begin(), b.members.end(), s) -
+                                     b.members.begin());
+            const btTransform& cur = b.compound->getChildTransform(i);
+            if (!(cur.getOrigin() - rel.getOrigin()).fuzzyZero() ||
+                std::fabs(cur.getRotation().dot(rel.getRotation())) < 1 - 1e-7f)
+                b.compound->updateChildTransform(i, rel, false);
+            continue;
+        }
+        leaveCompound(*s);
+        b.compound->addChildShape(rel, s->shape.get());
+        b.members.push_back(s);
+        s->compoundOwner = &b;
+        b.massDirty = true;
+    }
+    b.compound->recalculateLocalAabb();
+    b.seen.clear();
+
+    bool wantCompound = !b.members.empty();
+    if (wantCompound != b.usingCompound) {
+        // Bullet caches per-pair work by shape: a new shape means leaving and coming back.
+        bool was = b.inWorld;
+        removeBodyFromWorld(b);
+        b.usingCompound = wantCompound;
+        b.body->setCollisionShape(wantCompound ? static_cast<btCollisionShape*>(b.compound.get())
+                                               : b.placeholder.get());
+        b.massDirty = true;
+        if (was) addBodyToWorld(b);
+    }
+}
+
+void Impl::syncBody(BodySlot& b) {
+    Rigidbody& rb = *b.rb;
+    bool dynamic = !rb.isKinematic;
+    int layer = rb.gameObject().layer();
+    if (!dynamic) {
+        removeBodyFromWorld(b);
+        b.seen.clear();
+        return;
+    }
+    WorldPose pose = worldPoseOf(rb.gameObject());
+    bool comChanged = !(rb.centerOfMass == b.centerOfMass);
+    if (!b.inWorld || pose.position != b.lastPose.position ||
+        !(pose.rotation == b.lastPose.rotation) || comChanged) {
+        // Placed by game code (or just added): the body goes there, keeping its velocity.
+        b.centerOfMass = rb.centerOfMass;
+        btTransform t = toBt(pose.position, pose.rotation) *
+                        btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
+        b.lastPose = pose;
+    }
+    if (layer != b.entry.layer) {
+        b.entry.layer = layer;
+        if (b.inWorld) {
+            removeBodyFromWorld(b);
+            addBodyToWorld(b);
+        }
+    }
+    addBodyToWorld(b);
+    rebuildCompound(b);
+
+    float mass = std::max(rb.mass, 1e-3f);
+    if (b.massDirty || mass != b.mass) {
+        btVector3 inertia(0, 0, 0);
+        b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        b.body->setMassProps(mass, inertia);
+        b.body->updateInertiaTensor();
+        b.mass = mass;
+        b.massDirty = false;
+        b.body->activate(true);
+    }
+    if (rb.useGravity != b.useGravity || rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.useGravity = rb.useGravity;
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        b.body->setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(rb.useGravity ? dynamics->getGravity() : btVector3(0, 0, 0));
+        b.body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+    }
+    if (rb.freezeRotation != b.freezeRotation) {
+        b.freezeRotation = rb.freezeRotation;
+        b.body->setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+        if (rb.freezeRotation) b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void Impl::sync() {
+    // Bodies first, so colliders know which bodies are simulated; then colliders, which
+    // tell their dynamic bodies who belongs to them; then the compounds.
+    for (auto& b : bodies) {
+        b->seen.clear();
+        if (b->rb->isKinematic) {
+            removeBodyFromWorld(*b);
+        } else if (!b->inWorld) {
+            enterWorld(*b);
+        }
+    }
+    for (auto& s : colliders)
+        syncCollider(*s);
+    for (auto& b : bodies)
+        syncBody(*b);
+}
+
+void Impl::writeBackBodies() {
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        btTransform objectPose =
+            t * btTransform(btQuaternion::getIdentity(), -toBt(b->centerOfMass));
+        Transform& tr = b->rb->transform();
+        Vec3 p = fromBt(objectPose.getOrigin());
+        Quat q = fromBt(objectPose.getRotation()).normalized();
+        if (p != b->lastPose.position) tr.setPosition(p);
+        if (!(q == b->lastPose.rotation)) tr.setRotation(q);
+        // What the transform holds after rounding, so the next sync sees no teleport.
+        b->lastPose = worldPoseOf(b->rb->gameObject());
+    }
+}
+
+void Impl::refilterAll() {
+    for (auto& s : colliders)
+        if (s->inWorld) {
+            removeFromWorld(*s);
+            if (auto* rb = btRigidBody::upcast(s->object.get()))
+                dynamics->addRigidBody(rb);
+            else
+                dynamics->addCollisionObject(s->object.get());
+            s->inWorld = true;
+        }
+    for (auto& b : bodies)
+        if (b->inWorld) {
+            removeBodyFromWorld(*b);
+            addBodyToWorld(*b);
+        }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,286 @@
+#include "engine/physics/vehicle_controller.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+// Wheel rays hit what a car can stand on: solids, other cars; never triggers, never itself.
+class VehicleRays : public btVehicleRaycaster {
+  public:
+    VehicleRays(btDiscreteDynamicsWorld& w, const Component* self) : world_(w), self_(self) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            const Component* self;
+            Callback(const btVector3& a, const btVector3& b, const Component* s)
+                : ClosestRayResultCallback(a, b), self(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                auto* e = static_cast<const Entry*>(o->getUserPointer());
+                if (!e || (self && e->body == self)) return false;
+                return e->kind == Kind::StaticSolid || e->kind == Kind::KinematicSolid ||
+                       e->kind == Kind::DynamicBody;
+            }
+        } cb(from, to, self_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+  private:
+    btDiscreteDynamicsWorld& world_;
+    const Component* self_;
+};
+
+struct VehicleState {
+    PhysicsWorld* physics = nullptr;
+    BodySlot* chassis = nullptr;
+    std::unique_ptr<VehicleRays> rays;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<bool> front;               // steering wheels
+    std::vector<Ref<GameObject>> visuals;  // per wheel, may be empty
+    std::vector<Quat> restTurn;            // each visual's rotation relative to the car at rest
+
+    ~VehicleState() {
+        if (vehicle && physics) physics->impl().dynamics->removeVehicle(vehicle.get());
+    }
+};
+
+}  // namespace physics_detail
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::awake() {
+    if (auto* pw = physicsOf(*this)) pw->addVehicle(*this);
+}
+
+void VehicleController::onDestroy() {
+    if (auto* pw = physicsOf(*this)) pw->removeVehicle(*this);
+}
+
+bool VehicleController::usesBody(const BodySlot& b) const {
+    return state_ && state_->chassis == &b;
+}
+
+void VehicleController::detachFromPhysics() {
+    state_.reset();
+}
+
+namespace {
+
+struct WheelPlace {
+    Vec3 center;  // wheel centre at rest, in the car's frame
+    Ref<GameObject> visual;
+};
+
+std::vector<WheelPlace> wheelPlaces(const VehicleController& v) {
+    std::vector<WheelPlace> out;
+    const Transform& car = v.transform();
+    Quat inv = car.rotation().inverse();
+    for (const auto& w : v.wheels)
+        if (GameObject* o = w.get())
+            out.push_back({inv * (o->transform().position() - car.position()), o});
+    if (!out.empty()) return out;
+    // No wheel objects: the bottom corners of the first box, a wheel's width in.
+    const BoxCollider* box = v.gameObject().getComponent<BoxCollider>();
+    Vec3 size = box ? box->size : Vec3{1.8f, 1.0f, 4.0f};
+    Vec3 c = box ? box->center : Vec3{};
+    float x = size.x * 0.5f - v.wheelWidth * 0.5f;
+    float z = size.z * 0.5f - v.wheelRadius;
+    float y = c.y - size.y * 0.5f;
+    for (float sz : {1.0f, -1.0f})
+        for (float sx : {-1.0f, 1.0f})
+            out.push_back({{c.x + sx * x, y, c.z + sz * z}, nullptr});
+    return out;
+}
+
+}  // namespace
+
+bool VehicleController::attach() {
+    PhysicsWorld* pw = physicsOf(*this);
+    Rigidbody* rb = gameObject().getComponent<Rigidbody>();
+    if (!pw || !rb || !rb->isActiveAndEnabled() || rb->isKinematic) return false;
+    BodySlot* slot = rb->slot_;
+    if (!slot || !slot->inWorld) return false;
+    if (state_ && state_->chassis == slot) return true;
+
+    state_ = std::make_unique<VehicleState>();
+    VehicleState& s = *state_;
+    s.physics = pw;
+    s.chassis = slot;
+    auto& dyn = *pw->impl().dynamics;
+    s.rays = std::make_unique<VehicleRays>(dyn, rb);
+    s.tuning.m_suspensionStiffness = suspensionStiffness;
+    s.tuning.m_suspensionDamping = suspensionDamping;
+    s.tuning.m_suspensionCompression = suspensionCompression;
+    s.tuning.m_frictionSlip = frictionSlip;
+    s.tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.0f;
+    s.tuning.m_maxSuspensionForce = std::max(rb->mass, 1.0f) * 9.81f * 10.0f;
+    btRigidBody* body = slot->body.get();
+    body->setActivationState(DISABLE_DEACTIVATION);
+    s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, body, s.rays.get());
+    s.vehicle->setCoordinateSystem(0, 1, 2);
+    dyn.addVehicle(s.vehicle.get());
+
+    auto places = wheelPlaces(*this);
+    float frontZ = -1e9f;
+    for (const auto& p : places)
+        frontZ = std::max(frontZ, p.center.z);
+    Quat carInv = transform().rotation().inverse();
+    for (const auto& p : places) {
+        // Suspension starts a rest length above the wheel centre; the body's frame is the
+        // object's moved to the centre of mass.
+        Vec3 connection = p.center + Vec3::up() * suspensionRestLength - rb->centerOfMass;
+        bool front = p.center.z >= frontZ - 0.05f;
+        btWheelInfo& w =
+            s.vehicle->addWheel(toBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                suspensionRestLength, wheelRadius, s.tuning, front);
+        w.m_rollInfluence = rollInfluence;
+        s.front.push_back(front);
+        s.visuals.push_back(p.visual);
+        s.restTurn.push_back(p.visual ? carInv * p.visual->transform().rotation()
+                                      : Quat::identity());
+    }
+    return true;
+}
+
+void VehicleController::readInput(float& throttle, float& steer, float& brake) const {
+    throttle = steer = brake = 0;
+    const Input* in = world().get<Input>();
+    if (!in) return;
+    throttle = in->axis("Throttle");
+    steer = in->axis("Steer");
+    brake = in->axis("Brake");
+    if (in->key(Key::W) || in->key(Key::Up)) throttle += 1;
+    if (in->key(Key::S) || in->key(Key::Down)) throttle -= 1;
+    if (in->key(Key::D) || in->key(Key::Right)) steer += 1;
+    if (in->key(Key::A) || in->key(Key::Left)) steer -= 1;
+    if (in->key(Key::Space)) brake += 1;
+    throttle = std::clamp(throttle, -1.0f, 1.0f);
+    steer = std::clamp(steer, -1.0f, 1.0f);
+    brake = std::clamp(brake, 0.0f, 1.0f);
+}
+
+void VehicleController::physicsStep(float dt) {
+    if (!gameObject().activeInHierarchy() || !attach()) {
+        detachFromPhysics();
+        return;
+    }
+    btRaycastVehicle& v = *state_->vehicle;
+    int n = v.getNumWheels();
+    float throttle = 0, steerIn = 0, brake = 0;
+    bool driving = enabled() && engineRunning;
+    if (driving) readInput(throttle, steerIn, brake);
+
+    float kmh = v.getCurrentSpeedKmHour();
+    float engine = 0;
+    float brakeShare = brake;
+    if (throttle > 0) {
+        if (kmh < -1.0f)
+            brakeShare = std::max(brakeShare, throttle);
+        else if (kmh < maxSpeed)
+            engine = throttle;
+    } else if (throttle < 0) {
+        if (kmh > 1.0f)
+            brakeShare = std::max(brakeShare, -throttle);
+        else if (-kmh < maxReverseSpeed)
+            engine = throttle * 0.6f;
+    }
+    if (!driving) brakeShare = 1;  // parked
+
+    // Steering eases towards the input and turns less at speed.
+    float step = steerSpeed * dt;
+    steer_ += std::clamp(steerIn - steer_, -step, step);
+    float speedShare = std::clamp(std::fabs(kmh) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+    float angle = steer_ * maxSteerAngle * (1.0f - 0.6f * speedShare) * kDegToRad;
+
+    int driven = 0;
+    for (int i = 0; i < n; ++i)
+        driven += state_->front[static_cast<size_t>(i)] ? 0 : 1;
+    if (driven == 0) driven = n;
+    // Rolling resistance when nothing is pressed, so a car coasts to a stop.
+    float mass = 1.0f / std::max(state_->chassis->body->getInvMass(), 1e-6f);
+    float coast = 0.015f * mass * 9.81f;
+    float brakeForce = std::max(brakeShare * maxBrakeForce, engine == 0 ? coast : 0.0f);
+    for (int i = 0; i < n; ++i) {
+        bool front = state_->front[static_cast<size_t>(i)];
+        bool drives = !front || driven == n;
+        v.applyEngineForce(drives ? engine * maxEngineForce / driven : 0.0f, i);
+        // Bullet's brake is the largest rolling impulse per step, per wheel.
+        v.setBrake(brakeForce / n * dt, i);
+        v.setSteeringValue(front ? angle : 0.0f, i);
+    }
+}
+
+float VehicleController::CurrentSpeed() const {
+    if (!state_) return 0;
+    return state_->chassis->body->getLinearVelocity().length() * 3.6f;
+}
+
+float VehicleController::ForwardSpeed() const {
+    return state_ ? state_->vehicle->getCurrentSpeedKmHour() : 0.0f;
+}
+
+int VehicleController::WheelsOnGround() const {
+    if (!state_) return 0;
+    int on = 0;
+    for (int i = 0; i < state_->vehicle->getNumWheels(); ++i)
+        on += state_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    return on;
+}
+
+void VehicleController::lateUpdate(float) {
+    if (!state_) return;
+    btRaycastVehicle& v = *state_->vehicle;
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        GameObject* o = state_->visuals[static_cast<size_t>(i)].get();
+        if (!o) continue;
+        v.updateWheelTransform(i, true);
+        const btTransform& t = v.getWheelInfo(i).m_worldTransform;
+        o->transform().setPosition(fromBt(t.getOrigin()));
+        o->transform().setRotation(fromBt(t.getRotation()) *
+                                   state_->restTurn[static_cast<size_t>(i)]);
+    }
+}
+
+void VehicleController::describe(TypeBuilder<VehicleController>& t) {
+    t.field("engineRunning", &VehicleController::engineRunning)
+        .field("maxEngineForce", &VehicleController::maxEngineForce)
+        .field("maxBrakeForce", &VehicleController::maxBrakeForce)
+        .field("maxSpeed", &VehicleController::maxSpeed)
+        .field("maxReverseSpeed", &VehicleController::maxReverseSpeed)
+        .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("steerSpeed", &VehicleController::steerSpeed)
+        .field("wheelRadius", &VehicleController::wheelRadius)
+        .field("wheelWidth", &VehicleController::wheelWidth)
+        .field("suspensionRestLength", &VehicleController::suspensionRestLength)
+        .field("suspensionStiffness", &VehicleController::suspensionStiffness)
+        .field("suspensionDamping", &VehicleController::suspensionDamping)
+        .field("suspensionCompression", &VehicleController::suspensionCompression)
+        .field("frictionSlip", &VehicleController::frictionSlip)
+        .field("rollInfluence", &VehicleController::rollInfluence)
+        .field("wheels", &VehicleController::wheels)
+        .op("StartEngine", &VehicleController::StartEngine)
+        .op("StopEngine", &VehicleController::StopEngine)
+        .op("ToggleEngine", &VehicleController::ToggleEngine);
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "game/online/cloud_profile_manager.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include "engine/core/world.h"
+#include "game/state/stored_form.h"
+#include "services/backend/backend_service.h"
+
+namespace game {
+
+namespace backend = services::backend;
+
+static constexpr const char* kGameDataKey = "GameData";
+static constexpr const char* kTotalScore = "TotalScore";
+
+void CloudProfileManager::awake() {
+    if (!Instance) Instance = this;
+    world().markPersistent(&gameObject());
+}
+
+backend::BackendClient* CloudProfileManager::client() {
+    auto* service = world().get<backend::BackendService>();
+    return service ? &service->client() : nullptr;
+}
+
+void CloudProfileManager::start() {
+    GetSavedSettings();
+    backend::BackendClient* c = client();
+    if (!c) return;
+    if (PC) {
+        backend::CustomIdLogin request{CustomId, true, TitleID};
+        engine::Ref<CloudProfileManager> self = this;
+        c->loginWithCustomId(
+            request,
+            [self](const backend::LoginResult& r) {
+                if (self) self->CustomIdLoginResultCallBack(r);
+            },
+            [self](const backend::Error& e) {
+                if (self) self->CustomIdLoginErrorCallBack(e);
+            });
+    }
+    if (Andriod) {
+        GetDeviceID_Name();
+        backend::AndroidDeviceLogin request{DeviceId, DeviceName, OS, true, TitleID};
+        engine::Ref<CloudProfileManager> self = this;
+        c->loginWithAndroidDevice(
+            request,
+            [self](const backend::LoginResult& r) {
+                if (self) self->DeviceLoginResultCallBack(r);
+            },
+            [self](const backend::Error& e) {
+                if (self) self->DeviceLoginErrorCallBack(e);
+            });
+    }
+    if (iOS) {
+        // No platform social sign-in exists on this device: the local user is never signed in.
+        world().log().info("Login failed");
+    }
+}
+
+// ---- saving ------------------------------------------------------------------------------
+
+void CloudProfileManager::SendGameData() {
+    try {
+        std::string text = toStoredForm(*Gdata);
+        world().prefs().setString(kGameDataKey, text);
+        world().log().info(text);
+        SaveUserCustomDatatoServer(kGameDataKey, text);
+    } catch (const std::exception& e) {
+        world().log().info(std::string(",.,.,..,.,.,., Exception././././//") + e.what());
+    }
+}
+
+void CloudProfileManager::SaveUserCustomDatatoServer(const std::string& key,
+                                                     const std::string& value) {
+    backend::BackendClient* c = client();
+    if (!c) throw backend::NotLoggedIn();
+    engine::Ref<CloudProfileManager> self = this;
+    c->updateUserData(
+        {{key, value}},
+        [self, key](const bool&) {
+            if (self) self->world().log().info("User data '" + key + "' saved to the server");
+        },
+        [self, key](const backend::Error& e) {
+            if (self)
+                self->world().log().warning("User data '" + key +
+                                            "' not saved to the server: " + e.report());
+        });
+}
+
+void CloudProfileManager::GetSavedSettings() {
+    if (world().prefs().hasKey(kGameDataKey))
+        UpdateDataLocally(world().prefs().getString(kGameDataKey), kGameDataKey);
+}
+
+void CloudProfileManager::UpdateDataLocally(const std::string& json, const std::string& key) {
+    world().log().info("Updating Data From Server");
+    if (key == kGameDataKey && Gdata) {
+        // A copy that can't be read changes nothing; one with a null list merges up to it.
+        if (auto stored = readStoredForm(json))
+            showMergeOnMainMenu(mergeStoredCopy(*Gdata, *stored));
+    }
+    SendGameData();
+}
+
+void CloudProfileManager::showMergeOnMainMenu(const MergeEffects& /*effects*/) {
+    // The main menu shows merged values while it is live (the menu's part of the game).
+}
+
+// ---- the account ---------------------------------------------------------------------------
+
+void CloudProfileManager::SetPlayerDisplayName() {
+    world().log().info("Setting player display name");
+    displayNameRequest_ = Gdata && Gdata->PlayerName ? *Gdata->PlayerName : std::string();
+    SendGameData();
+}
+
+void CloudProfileManager::UpdatePlayerDisplayName() {
+    SetPlayerDisplayName();
+    backend::BackendClient* c = client();
+    engine::Ref<CloudProfileManager> self = this;
+    try {
+        if (!c) throw backend::NotLoggedIn();
+        c->updateDisplayName(
+            displayNameRequest_,
+            [self](const std::string& result) {
+                if (self) self->world().log().info("DisPlay Name Updated Sucessfully" + result);
+            },
+            [self](const backend::Error& e) {
+                if (self) self->world().log().info("Update Player Name Error" + e.code);
+            });
+    } catch (const backend::NotLoggedIn& e) {
+        // Refused before any login: the name is not published.
+        world().log().info(std::string("Update Player Name Error") + e.what());
+    }
+}
+
+void CloudProfileManager::GetUserCustomData(const std::string& key) {
+    backend::BackendClient* c = client();
+    if (!c) return;
+    engine::Ref<CloudProfileManager> self = this;
+    try {
+        c->getUserData(
+            _cloudUserIdentifier,
+            [self, key](const backend::UserData& data) {
+                if (!self) return;
+                if (!data || data->empty()) {
+                    self->world().log().info("GetUserData for " +
+                                             self->_cloudUserIdentifier.value_or("the player"));
+                    self->world().log().info("Null/NO Data Fetching from Server...");
+                    return;
+                }
+                for (const auto& [k, record] : *data)
+                    if (k == key) {
+                        self->UpdateDataLocally(record.value, key);
+                        return;
+                    }
+            },
+            [self](const backend::Error&) {
+                if (self) self->world().log().info("Failed to Fetch Data From Server");
+            });
+    } catch (const backend::NotLoggedIn&) {
+        world().log().info("Failed to Fetch Data From Server");
+    }
+}
+
+void CloudProfileManager::UpdatePlayerStat(const std::string& nameOfStat, int32_t value) {
+    if (!IsLogin) return;
+    backend::BackendClient* c = client();
+    if (!c) return;
+    engine::Ref<CloudProfileManager> self = this;
+    try {
+        c->updateStatistic(
+            nameOfStat, value, 0,
+            [self](const bool&) {
+                if (self) self->world().log().info("Stats Updated Succesfully");
+            },
+            [self](const backend::Error& e) {
+                if (self) self->world().log().info("Sending Stat Failed" + e.report());
+            });
+    } catch (const backend::NotLoggedIn& e) {
+        world().log().info(std::string("Sending Stat Failed") + e.what());
+    }
+}
+
+void CloudProfileManager::GetDeviceID_Name() {
+    // A random identifier made once per installation stands for the device's own.
+    std::string file =
+        world().config().dataDir.empty() ? "" : world().config().dataDir + "/device-id";
+    if (auto saved = file.empty() ? std::nullopt : engine::readFile(file);
+        saved && !saved->empty()) {
+        DeviceId = *saved;
+    } else {
+        static const char* hex = "0123456789abcdef";
+        DeviceId.clear();
+        for (int i = 0; i < 32; ++i)
+            DeviceId += hex[world().random().range(0, 16)];
+        std::string error;
+        if (!file.empty()) engine::writeFileAtomically(file, DeviceId, "", error);
+    }
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    DeviceName = host;
+    struct utsname u {};
+    if (::uname(&u) == 0) OS = std::string(u.sysname) + " " + u.release;
+}
+
+void CloudProfileManager::CustomIdLoginResultCallBack(const backend::LoginResult& result) {
+    if (result.newlyCreated) {
+        world().log().info("User Created First Time");
+        _cloudUserIdentifier = result.playerId;
+        if (world().prefs().getInt("SetPlayerName") == 1)
+            UpdatePlayerDisplayName();
+        else
+            world().log().info("HELOOOOOOOOOOOOOOO");
+        SendGameData();
+    } else {
+        world().log().info("User was Already Created");
+        GetUserCustomData(kGameDataKey);
+    }
+    IsLogin = true;
+    UpdatePlayerStat(kTotalScore, Gdata ? Gdata->TotalScores : 0);
+}
+
+void CloudProfileManager::CustomIdLoginErrorCallBack(const backend::Error& error) {
+    world().log().info("Custom Login Error" + error.code);
+    IsLogin = false;
+}
+
+void CloudProfileManager::DeviceLoginResultCallBack(const backend::LoginResult& result) {
+    bool namePublished = world().prefs().getInt("SetPlayerName") == 1;
+    if (result.newlyCreated) {
+        world().log().info("User Created First Time");
+        _cloudUserIdentifier = result.playerId;
+        if (namePublished)
+            UpdatePlayerDisplayName();
+        else
+            world().log().info("Poping Out Naming Pannel");
+        SendGameData();
+        IsLogin = true;
+    } else {
+        world().log().info("User was Already Created");
+        GetUserCustomData(kGameDataKey);
+        if (namePublished)
+            UpdatePlayerDisplayName();
+        else
+            world().log().info("Poping Out Naming Pannel");
+        IsLogin = true;
+        UpdatePlayerStat(kTotalScore, Gdata ? Gdata->TotalScores : 0);
+    }
+}
+
+void CloudProfileManager::DeviceLoginErrorCallBack(const backend::Error& error) {
+    world().log().info("Andriod Login Failed");
+    world().log().info("Error is " + error.message);
+    IsLogin = false;
+}
+
+void CloudProfileManager::describe(engine::TypeBuilder<CloudProfileManager>& t) {
+    t.field("UserName", &CloudProfileManager::UserName)
+        .field("UserPassword", &CloudProfileManager::UserPassword)
+        .field("TitleID", &CloudProfileManager::TitleID)
+        .field("CustomId", &CloudProfileManager::CustomId)
+        .field("PC", &CloudProfileManager::PC)
+        .field("Andriod", &CloudProfileManager::Andriod)
+        .field("iOS", &CloudProfileManager::iOS)
+        .field("IsLogin", &CloudProfileManager::IsLogin)
+        .field("DeviceId", &CloudProfileManager::DeviceId)
+        .field("DeviceName", &CloudProfileManager::DeviceName)
+        .field("OS", &CloudProfileManager::OS)
+        .field("_cloudUserIdentifier", &CloudProfileManager::_cloudUserIdentifier)
+        .field("Gdata", &CloudProfileManager::Gdata)
+        .op("SendGameData", &CloudProfileManager::SendGameData)
+        .op("GetSavedSettings", &CloudProfileManager::GetSavedSettings)
+        .op("UpdatePlayerDisplayName", &CloudProfileManager::UpdatePlayerDisplayName)
+        .op("SetPlayerDisplayName", &CloudProfileManager::SetPlayerDisplayName)
+        .op("GetUserCustomData", &CloudProfileManager::GetUserCustomData)
+        .op("GetDeviceID_Name", &CloudProfileManager::GetDeviceID_Name)
+        .statics("Instance", [] { return Instance; });
+}
+
+}  // namespace game

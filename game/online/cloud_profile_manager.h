@@ -1,0 +1,69 @@
+#pragma once
+// The player's account at the game back-end, and the saving of the record: the stored form
+// goes to the named preference "GameData" and to the account's user data "GameData", and a
+// stored copy (the local one at start, the cloud one after a login) is merged back.
+#include <optional>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+#include "engine/core/type_builder.h"
+#include "game/online/record_merge.h"
+#include "game/state/game_data.h"
+
+namespace services::backend {
+class BackendClient;
+struct LoginResult;
+struct Error;
+}  // namespace services::backend
+
+namespace game {
+
+class CloudProfileManager : public engine::Component {
+  public:
+    static inline engine::Ref<CloudProfileManager> Instance;
+
+    // Settings of the build.
+    std::string UserName = "player";
+    std::string UserPassword = "change-me";  // no login flow uses it
+    std::string TitleID = "CAFE";
+    std::string CustomId = "cafe-shared-player";  // the custom-id flow's fixed identifier
+    bool PC = true;
+    bool Andriod = false;
+    bool iOS = false;
+
+    bool IsLogin = false;
+    std::string DeviceId, DeviceName, OS;
+    std::optional<std::string> _cloudUserIdentifier;
+    engine::AssetRef<GameData> Gdata;
+
+    void awake() override;
+    void start() override;
+
+    // Saving and merging.
+    void SendGameData();
+    void SaveUserCustomDatatoServer(const std::string& key, const std::string& value);
+    void GetSavedSettings();
+    void UpdateDataLocally(const std::string& json, const std::string& key);
+
+    // The account.
+    void UpdatePlayerDisplayName();
+    void SetPlayerDisplayName();
+    void GetUserCustomData(const std::string& key);
+    void UpdatePlayerStat(const std::string& nameOfStat, int32_t value);
+    void GetDeviceID_Name();
+
+    static void describe(engine::TypeBuilder<CloudProfileManager>& t);
+
+  private:
+    services::backend::BackendClient* client();
+    void CustomIdLoginResultCallBack(const services::backend::LoginResult& result);
+    void CustomIdLoginErrorCallBack(const services::backend::Error& error);
+    void DeviceLoginResultCallBack(const services::backend::LoginResult& result);
+    void DeviceLoginErrorCallBack(const services::backend::Error& error);
+    void showMergeOnMainMenu(const MergeEffects& effects);
+
+    std::string displayNameRequest_;  // the display-name request, filled before sending
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "services/backend/offline_backend.h"
+
+namespace services::backend {
+
+const char* originationName(LoginOrigination o) {
+    switch (o) {
+        case LoginOrigination::Unknown:
+            return "Unknown";
+        case LoginOrigination::CustomId:
+            return "CustomId";
+        case LoginOrigination::Android:
+            return "Android";
+        case LoginOrigination::GameCenter:
+            return "GameCenter";
+    }
+    return "Unknown";
+}
+
+void OfflineBackend::loginWithCustomId(const CustomIdLogin&, Ok<LoginResult>, Fail fail) {
+    pendingFailures_.push_back(std::move(fail));
+}
+
+void OfflineBackend::loginWithAndroidDevice(const AndroidDeviceLogin&, Ok<LoginResult>, Fail fail) {
+    pendingFailures_.push_back(std::move(fail));
+}
+
+void OfflineBackend::loginWithGameCenter(const GameCenterLogin&, Ok<LoginResult>, Fail fail) {
+    pendingFailures_.push_back(std::move(fail));
+}
+
+void OfflineBackend::poll() {
+    auto failures = std::move(pendingFailures_);
+    pendingFailures_.clear();
+    for (auto& f : failures)
+        if (f) f({"ServiceUnavailable", "this build plays without a game back-end"});
+}
+
+}  // namespace services::backend

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "tests/support/test_world.h"
+
+using engine::Preferences;
+using testing_support::TempDir;
+
+TEST(Preferences, AWriteIsVisibleAtOnceAndOnDisk) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.json";
+    {
+        Preferences p(file);
+        p.setInt("Quality", 3);
+        p.setString("_timer", "Standby");
+        EXPECT_EQ(p.getInt("Quality"), 3);
+        EXPECT_EQ(p.getString("_timer"), "Standby");
+        EXPECT_EQ(p.getInt("_timer", 7), 7);  // wrong kind reads as the fallback
+        EXPECT_FALSE(p.hasKey("FirstTime"));
+    }
+    Preferences again(file);
+    EXPECT_EQ(again.getInt("Quality"), 3);
+    EXPECT_EQ(again.getString("_timer"), "Standby");
+}
+
+TEST(Preferences, ACrashDuringAWriteKeepsThePreviousValue) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.json";
+    {
+        Preferences p(file);
+        p.setInt("LevelReached", 4);
+    }
+    // A crash mid-write leaves a torn temporary file; the real one is untouched.
+    dir.write("prefs.json.tmp", "{\"LevelReached\": 5, \"Gam");
+    Preferences after(file);
+    EXPECT_EQ(after.getInt("LevelReached"), 4);
+}
+
+TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheLastGoodCopyUsed) {
+    const char* bad[] = {"", "{\"a\": 1", "\x89PNG garbage", "[1, 2]", "{\"a\": [1]}"};
+    for (const char* contents : bad) {
+        TempDir dir;
+        std::string file = dir.path() + "/prefs.json";
+        {
+            Preferences p(file);
+            p.setInt("Quality", 2);
+            p.setInt("FirstTime", 1);  // the copy before this write becomes the backup
+        }
+        dir.write("prefs.json", contents);
+        engine::Log log;
+        log.setEcho(false);
+        Preferences p(file, &log);
+        ASSERT_EQ(log.size(), 1u) << contents;
+        std::string line = log.linesSince(0)[0].text;
+        EXPECT_NE(line.find(file), std::string::npos) << line;
+        EXPECT_EQ(p.getInt("Quality"), 2);
+        EXPECT_EQ(engine::readFile(file + ".corrupt").value_or("?"), contents);
+        // Saving again writes a good file and keeps the corrupt one for inspection.
+        p.setInt("Quality", 1);
+        EXPECT_EQ(Preferences(file).getInt("Quality"), 1);
+        EXPECT_TRUE(engine::readFile(file + ".corrupt").has_value());
+    }
+}

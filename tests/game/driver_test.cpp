@@ -1,0 +1,87 @@
+// The driver in-process: every malformed line answers an error and the session goes on.
+#include <gtest/gtest.h>
+
+#include "apps/cafe/driver/driver.h"
+#include "apps/cafe/game_app.h"
+#include "engine/core/json.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+class DriverSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        cafe::Options o;
+        o.headless = true;
+        o.script = "-";
+        o.dataDir = dir.path();
+        o.assetsDir = std::string(CAFE_SOURCE_DIR) + "/assets";
+        o.seed = 7;
+        o.seedGiven = true;
+        std::string error;
+        app = cafe::GameApp::create(o, "cafe", error);
+        ASSERT_TRUE(app) << error;
+        app->world().log().setEcho(false);
+        driver = std::make_unique<cafe::Driver>(*app);
+    }
+    engine::Value ask(const std::string& line) {
+        std::string out = driver->handleLine(line);
+        auto r = engine::parseJson(out);
+        EXPECT_TRUE(r.ok()) << out;
+        return r.value;
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<cafe::GameApp> app;
+    std::unique_ptr<cafe::Driver> driver;
+};
+
+}  // namespace
+
+TEST_F(DriverSession, AnswersEveryBadLineWithAnErrorAndGoesOn) {
+    const char* bad[] = {"{",
+                         "[]",
+                         "42",
+                         "{\"cmd\": 5}",
+                         "{\"nocmd\": 1}",
+                         "{\"cmd\": \"fly\"}",
+                         "{\"cmd\": \"step\"}",
+                         "{\"cmd\": \"step\", \"seconds\": -1}",
+                         "{\"cmd\": \"step\", \"frames\": 1.5}",
+                         "{\"cmd\": \"field\", \"field\": \"Nope.x\"}",
+                         "{\"cmd\": \"field\", \"field\": \"GameManager\"}",
+                         "{\"cmd\": \"field\", \"field\": \"GameManager.Nope\"}",
+                         "{\"cmd\": \"field\", \"field\": \"GameManager.Level[0]\"}",
+                         "{\"cmd\": \"call\", \"type\": \"GameManager\", \"op\": \"Nope\"}",
+                         "{\"cmd\": \"call\", \"type\": \"GameManager\", \"op\": \"ChangeScene\"}",
+                         "{\"cmd\": \"load\", \"scene\": \"../../etc/passwd\"}",
+                         "{\"cmd\": \"setpref\", \"key\": \"k\"}",
+                         "{\"cmd\": \"log\", \"since\": -4}",
+                         "{\"cmd\": \"find\"}",
+                         "{\"cmd\": \"tap\", \"path\": \"Canvas\"}",
+                         "\xff\xfe",
+                         "{\"cmd\": \"step\", \"seconds\": 1e300}"};
+    for (const char* line : bad) {
+        engine::Value v = ask(line);
+        EXPECT_FALSE(v.getBool("ok", true)) << line;
+        EXPECT_FALSE(v.getString("error").empty()) << line;
+    }
+    EXPECT_EQ(driver->handleLine("   "), "");
+    EXPECT_EQ(driver->handleLine("# a comment"), "");
+    engine::Value st = ask(R"({"cmd": "state"})");
+    EXPECT_TRUE(st.getBool("ok"));
+    EXPECT_EQ(st.getString("scene"), "MainMenu");
+}
+
+TEST_F(DriverSession, StepsTimeLoadsScenesAndReadsFields) {
+    engine::Value s = ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_EQ(s.getInt("frames"), 30);
+    EXPECT_EQ(ask(R"({"cmd": "load", "scene": "Level", "level": 2})").getString("scene"), "Level");
+    EXPECT_EQ(ask(R"({"cmd": "field", "field": "GameManager.Level"})").getInt("value"), 2);
+    engine::Value inst = ask(R"({"cmd": "field", "field": "GameManager.instance"})");
+    EXPECT_EQ(inst.find("value")->getString("type"), "GameManager");
+    EXPECT_EQ(ask(R"({"cmd": "record"})").find("record")->getInt("Cash"), 100000);
+    ask(R"({"cmd": "setpref", "key": "Quality", "int": 2})");
+    EXPECT_EQ(ask(R"({"cmd": "prefs"})").find("prefs")->getInt("Quality"), 2);
+    engine::Value log = ask(R"({"cmd": "log", "since": 0})");
+    EXPECT_EQ(static_cast<size_t>(log.getInt("next")), log.find("lines")->size());
+}

@@ -1,0 +1,112 @@
+// Ray casts: reach, first hit, the hit object of a rigid body, layers, triggers.
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Vec3;
+
+TEST_F(PhysicsTest, RayReachesExactlyItsLength) {
+    // Faces at 3.5 and 3.6 units from the origin, looked at one after the other.
+    box("Near", {0, 0, 4.0f}, {1, 1, 1});
+    box("Far", {10, 0, 4.1f}, {1, 1, 1});
+    auto near = physics->raycast({0, 0, 0}, {0, 0, 1}, 3.5f, engine::kAllLayers);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->object->name(), "Near");
+    EXPECT_NEAR(near->distance, 3.5f, 1e-4f);
+    EXPECT_NEAR(near->normal.z, -1.0f, 1e-4f);
+    EXPECT_FALSE(physics->raycast({10, 0, 0}, {0, 0, 1}, 3.5f, engine::kAllLayers));
+    EXPECT_TRUE(physics->raycast({10, 0, 0}, {0, 0, 1}, 3.6f, engine::kAllLayers));
+}
+
+TEST_F(PhysicsTest, RayReportsTheFirstHitOnlyAndIgnoresWhatItStartsIn) {
+    box("Second", {0, 0, 6}, {1, 1, 1});
+    box("First", {0, 0, 3}, {1, 1, 1});
+    box("Around", {0, 0, 0}, {1, 1, 1});                     // the ray starts inside this one
+    auto hit = physics->raycast({0, 0, 0}, {0, 0, 2}, 100);  // direction need not be unit
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "First");
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-4f);
+    auto all = physics->raycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].object->name(), "Second");
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 0}, 100));  // no direction, no hit
+}
+
+TEST_F(PhysicsTest, HitObjectIsTheRigidBodysObjectAndTheColliderIsReported) {
+    engine::GameObject* car = object("Car", {0, 0, 5});
+    body(car, true);
+    auto* door = box("CarDoor", {0, 0, 4}, {1, 1, 0.2f}, false, car);
+    box("Sign", {3, 0, 5}, {1, 1, 1});  // no body: its own object
+    auto hit = physics->raycast({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, car);
+    EXPECT_EQ(hit->collider, door);
+    EXPECT_EQ(hit->rigidbody, car->getComponent<engine::Rigidbody>());
+    auto sign = physics->raycast({3, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->object->name(), "Sign");
+    EXPECT_EQ(sign->rigidbody, nullptr);
+}
+
+TEST_F(PhysicsTest, LayerMaskChoosesWhatTheRaySees) {
+    world->project().setLayer(8, "ThingToDisplay");
+    auto* near = box("Near", {0, 0, 2}, {1, 1, 1});
+    auto* far = box("Far", {0, 0, 5}, {1, 1, 1});
+    near->gameObject().setLayer(2);  // "Ignore Raycast"
+    far->gameObject().setLayer(8);
+    EXPECT_EQ(physics->raycast({0, 0, 0}, {0, 0, 1}, 10)->object->name(), "Far");
+    EXPECT_EQ(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, engine::kAllLayers)->object->name(),
+              "Near");
+    engine::LayerMask things = physics->layerMask({"ThingToDisplay"});
+    EXPECT_EQ(things, 1u << 8);
+    EXPECT_EQ(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, things)->object->name(), "Far");
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10, 1u << 0));
+    EXPECT_EQ(physics->layerMask({"NoSuchLayer"}), 0u);
+    EXPECT_TRUE(world->log().contains("Unknown physics layer 'NoSuchLayer'"));
+}
+
+TEST_F(PhysicsTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
+    box("Volume", {0, 0, 2}, {1, 1, 1}, true);
+    box("Wall", {0, 0, 5}, {1, 1, 1});
+    EXPECT_EQ(physics->raycast({0, 0, 0}, {0, 0, 1}, 10)->object->name(), "Volume");
+    EXPECT_EQ(physics
+                  ->raycast({0, 0, 0}, {0, 0, 1}, 10, engine::kDefaultRaycastLayers,
+                            engine::QueryTriggers::Ignore)
+                  ->object->name(),
+              "Wall");
+    physics->queriesHitTriggers = false;
+    EXPECT_EQ(physics->raycast({0, 0, 0}, {0, 0, 1}, 10)->object->name(), "Wall");
+}
+
+TEST_F(PhysicsTest, RaySeesMovesDisablingAndDeactivationInTheSameFrame) {
+    auto* b = box("Target", {0, 0, 2}, {1, 1, 1});
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10));  // before any step
+    b->setEnabled(false);
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10));
+    b->setEnabled(true);
+    b->gameObject().setActive(false);
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}, 10));
+    b->gameObject().setActive(true);
+    b->transform().setPosition({0, 0, 7});
+    physics->syncTransforms();  // a move in the frame of an earlier query
+    auto hit = physics->raycast({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-4f);
+    step();  // a new frame sees every move
+    b->transform().setPosition({0, 0, 3});
+    step();
+    EXPECT_NEAR(physics->raycast({0, 0, 0}, {0, 0, 1}, 10)->distance, 2.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsShapesNotBounds) {
+    auto* turned = box("Turned", {0, 0, 0}, {2, 2, 2});
+    turned->transform().setEulerAngles({0, 45, 0});
+    EXPECT_TRUE(physics->overlapSphere({1.25f, 0, 1.25f}, 0.5f).empty());
+    auto found = physics->overlapSphere({0.9f, 0, 0.9f}, 0.5f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], turned);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,217 @@
+// Trigger enter / stay / exit, as one table of scripted cases. Every case starts with the
+// trigger volume "Zone" (a 2x2x2 box at the origin) and a moving ball "Ball" (kinematic
+// body, radius 0.5) far away; the script moves things and steps, and the reports of every
+// step are compared, step by step.
+#include <functional>
+
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Vec3;
+
+struct Scene {
+    engine::BoxCollider* zone;
+    engine::SphereCollider* ball;
+};
+
+struct TriggerCase {
+    const char* name;
+    std::function<void(PhysicsTest&, Scene&, std::function<void()> step)> script;
+    std::vector<std::string> expected;  // one entry per step: its reports joined by ", "
+};
+
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TriggerTable : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+const Vec3 kFar{20, 0, 0};
+const Vec3 kInside{0.5f, 0, 0};
+
+void place(engine::Collider* c, Vec3 p) {
+    c->transform().setPosition(p);
+}
+
+const TriggerCase kCases[] = {
+    {"EnterWhenTheBallArrives",
+     [](auto&, Scene& s, auto step) {
+         step();
+         place(s.ball, kInside);
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone"}},
+    {"StayAtEveryFollowingStep",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         step();
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "Zone stay Ball, Ball stay Zone",
+      "Zone stay Ball, Ball stay Zone"}},
+    {"ExitWhenItLeaves",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         place(s.ball, kFar);
+         step();
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "Zone exit Ball, Ball exit Zone", ""}},
+    {"DeactivatingEndsContactSilentlyAndComingBackIsANewEnter",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         s.ball->gameObject().setActive(false);
+         step();
+         step();
+         s.ball->gameObject().setActive(true);
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "", "", "Zone enter Ball, Ball enter Zone"}},
+    {"DeactivatedVolumeReportsNothingMore",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         s.zone->gameObject().setActive(false);
+         step();
+         place(s.ball, kFar);
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "", ""}},
+    {"DisablingTheColliderEndsContactSilently",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         s.ball->setEnabled(false);
+         step();
+         s.ball->setEnabled(true);
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "", "Zone enter Ball, Ball enter Zone"}},
+    {"TwoTriggersAtOnce",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         auto* other = t.box("Zone2", {1.5f, 0, 0}, {2, 2, 2}, true);
+         t.listen(&other->gameObject());
+         place(s.ball, {1.0f, 0, 0});  // in both
+         step();
+         place(s.ball, {2.0f, 0, 0});  // in the second only
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone, Zone2 enter Ball, Ball enter Zone2",
+      "Zone2 stay Ball, Ball stay Zone2, Zone exit Ball, Ball exit Zone"}},
+    {"ExactShapesNotBoundingBoxes",
+     [](auto&, Scene& s, auto step) {
+         // Turned 45 degrees, the zone's bounds reach past its corner; the ball sits there.
+         s.zone->transform().setEulerAngles({0, 45, 0});
+         place(s.ball, {1.25f, 0, 1.25f});
+         step();
+         place(s.ball, {0.9f, 0, 0.9f});
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone"}},
+    {"AHairAwayIsOutside",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, {1.51f, 0, 0});  // 0.01 from the zone's face
+         step();
+         place(s.ball, {1.49f, 0, 0});
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone"}},
+    {"NothingMovesNothingReports",
+     [](PhysicsTest& t, Scene&, auto step) {
+         auto* wall = t.box("Wall", {0, 0, 0}, {1, 1, 1});
+         t.listen(&wall->gameObject());
+         step();
+     },
+     {""}},
+    {"TeleportSeenAtTheNextStep",
+     [](auto&, Scene& s, auto step) {
+         step();
+         place(s.ball, kInside);
+         place(s.ball, kFar);  // moved back before any step: nothing happened
+         step();
+         place(s.ball, kInside);
+         step();
+     },
+     {"", "", "Zone enter Ball, Ball enter Zone"}},
+    {"ColliderOfACarriedObjectBelongsToTheCarrier",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         // A broom-like child collider far out on the ball's object, no body of its own.
+         auto* stick = t.box("Stick", {}, {0.2f, 0.2f, 0.2f}, false, &s.ball->gameObject());
+         stick->transform().setLocalPosition({3, 0, 0});
+         t.listen(&stick->gameObject());
+         place(s.ball, {-3, 0, 0});  // the stick is now at the origin, the ball outside
+         step();
+     },
+     {"Zone enter Stick, Stick enter Zone"}},
+};
+
+TEST_P(TriggerTable, ReportsStepByStep) {
+    const TriggerCase& c = GetParam();
+    Scene s;
+    s.zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    s.ball = sphere("Ball", kFar, 0.5f);
+    body(&s.ball->gameObject(), true);
+    listen(&s.zone->gameObject());
+    listen(&s.ball->gameObject());
+
+    std::vector<std::string> got;
+    c.script(*this, s, [&] {
+        reports.clear();
+        step();
+        std::string line;
+        for (const auto& r : reports)
+            line += (line.empty() ? "" : ", ") + r;
+        got.push_back(line);
+    });
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A trigger on a moving body (a sensor on a car) reports static solids, but not its own
+// body's colliders.
+TEST_F(PhysicsTest, SensorOnAMovingBodySeesStaticSolidsButNotItsOwnBody) {
+    engine::GameObject* car = object("Car", {0, 0, 0});
+    body(car, true);
+    car->addComponent<engine::BoxCollider>()->size = {2, 1, 4};
+    auto* sensor = box("Sensor", {1, 0, 0}, {1, 1, 1}, true, car);  // overlaps the car's box
+    listen(&sensor->gameObject());
+    step();
+    EXPECT_TRUE(reports.empty());
+    box("Post", {1.2f, 0, 0}, {0.3f, 1, 0.3f});
+    step();
+    EXPECT_EQ(reports, std::vector<std::string>{"Sensor enter Post"});
+}
+
+// A handler that switches its own volume off (a swept garbage piece) stops the step's other
+// reports for that volume.
+class SwitchOffOnEnter : public engine::Component {
+  public:
+    int enters = 0;
+    void onTriggerEnter(engine::Collider&) override {
+        ++enters;
+        gameObject().setActive(false);
+    }
+};
+
+TEST_F(PhysicsTest, VolumeSwitchedOffByItsHandlerHearsNothingMore) {
+    engine::registerType<SwitchOffOnEnter>(registry, "SwitchOffOnEnter");
+    auto* piece = box("Piece", {0, 0, 0}, {1, 1, 1}, true);
+    auto* h = piece->gameObject().addComponent<SwitchOffOnEnter>();
+    auto* a = sphere("A", {0.2f, 0, 0}, 0.3f);
+    auto* b = sphere("B", {-0.2f, 0, 0}, 0.3f);
+    body(&a->gameObject(), true);
+    body(&b->gameObject(), true);
+    step(3);
+    EXPECT_EQ(h->enters, 1);
+    EXPECT_EQ(physics->triggerPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace physics_test
