@@ -1,0 +1,1 @@
+#include "nav_fixture.h"
