@@ -1,9 +1,9 @@
 #pragma once
 // A navigation agent: walks its object over the navigation mesh to a destination, turning
 // to face where it goes and keeping clear of other agents. Its object's position is written
-// every frame; moving the object by other means (a teleport) puts the agent there, back on
-// the mesh. Give the object a kinematic Rigidbody and a collider when trigger volumes must
-// see it.
+// every frame; moving the object by other means by more than a quarter unit (a teleport)
+// puts the agent there, back on the mesh. Give the object a kinematic Rigidbody and a collider when
+// trigger volumes must see it.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kMaxQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 2.0f;
+constexpr float kWarpDistance = 0.25f;
 const float kTargetExtents[3] = {2.0f, 3.0f, 2.0f};
 
 bool walkableObject(const GameObject& o) {
@@ -340,7 +341,7 @@ void NavWorld::removeAgent(NavMeshAgent& a) {
     list.pop_back();
 }
 
-void NavWorld::lateUpdate() {
+void NavWorld::beginFrame() {
     if (!impl_->crowd) return;
     float dt = world_.time().deltaTime();
     if (dt <= 0) return;
@@ -348,8 +349,9 @@ void NavWorld::lateUpdate() {
     for (size_t i = 0; i < impl_->agents.size(); ++i) {
         AgentSlot& s = *impl_->agents[i];
         NavMeshAgent& a = *s.agent;
-        if (!(a.transform().position() == s.written)) {
-            // Moved by someone else: the agent goes where its object now is.
+        if (distance(a.transform().position(), s.written) > kWarpDistance) {
+            // Moved by someone else: the agent goes where its object now is. Small nudges
+            // (an animator's bob) are not moves.
             if (s.crowdIndex >= 0) impl_->crowd->removeAgent(s.crowdIndex);
             s.crowdIndex = -1;
             place(s);

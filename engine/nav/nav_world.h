@@ -6,8 +6,9 @@
 //
 //     world.install<engine::NavWorld>(world);
 //
-// Agents move once per frame, after every component's update (so a destination set in
-// update counts the same frame), by the frame's game time: a paused game holds them.
+// Agents move once per frame, at its start (before the physics steps, so trigger volumes see
+// them where they are drawn), by the frame's game time, towards the destinations set during
+// the frame before: a paused game holds them.
 //
 // Problems are logged once, never thrown: a scene with walkable surfaces or agents whose
 // surfaces give no mesh logs one line and its agents stay where they are; an agent that
@@ -70,7 +71,7 @@ class NavWorld : public Subsystem {
     // ---- Subsystem ----
     void onSceneActivated(Scene& scene) override;
     void onSceneUnloading(Scene& scene) override;
-    void lateUpdate() override;
+    void beginFrame() override;
 
     nav_detail::Impl& impl() { return *impl_; }
 
