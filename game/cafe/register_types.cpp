@@ -9,7 +9,7 @@
 namespace game {
 
 void registerCafeTypes(engine::Registry& registry) {
-    // HOLD engine::registerType<CustomerWandering>(registry, "CustomerWandering");
+    engine::registerType<CustomerWandering>(registry, "CustomerWandering");
     engine::registerType<InCafe>(registry, "InCafe");
     engine::registerType<CafeDoorOpenByPublic>(registry, "CafeDoorOpenByPublic");
     engine::registerType<CheckExit>(registry, "CheckExit");
