@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/nav/nav_world.h"
 #include "engine/render/camera.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
@@ -29,6 +30,7 @@ GameplayTest::GameplayTest() {
     world = std::make_unique<engine::World>(registry, cfg);
     engine::installEngine(*world);
     physics = &world->install<engine::PhysicsWorld>(*world);
+    world->install<engine::NavWorld>(*world);
     game::installGame(*world);
     // Silent clips under the registry's paths: what plays is seen in the audio reports.
     for (const char* c : kClips)
