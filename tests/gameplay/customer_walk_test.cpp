@@ -11,6 +11,9 @@ namespace {
 using engine::Vec3;
 
 class Walker : public GameplayTest {
+  public:
+    Walker() : GameplayTest(true) {}
+
   protected:
     void SetUp() override { play_and_skip(8); }
     engine::GameObject* point(Vec3 p) {

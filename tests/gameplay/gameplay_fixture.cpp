@@ -20,7 +20,7 @@ const char* kClips[] = {"MainMenuClip",         "GamePlayClip",    "GenericButto
 
 }  // namespace
 
-GameplayTest::GameplayTest() {
+GameplayTest::GameplayTest(bool navigation) {
     engine::registerEngineTypes(registry);
     game::registerGameTypes(registry);
     engine::WorldConfig cfg;
@@ -30,7 +30,7 @@ GameplayTest::GameplayTest() {
     world = std::make_unique<engine::World>(registry, cfg);
     engine::installEngine(*world);
     physics = &world->install<engine::PhysicsWorld>(*world);
-    world->install<engine::NavWorld>(*world);
+    if (navigation) world->install<engine::NavWorld>(*world);
     game::installGame(*world);
     // Silent clips under the registry's paths: what plays is seen in the audio reports.
     for (const char* c : kClips)

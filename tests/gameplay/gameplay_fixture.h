@@ -22,7 +22,8 @@ namespace gameplay_test {
 
 class GameplayTest : public ::testing::Test {
   public:
-    GameplayTest();
+    // With `navigation`, the world builds a navigation mesh for the scene (slower).
+    explicit GameplayTest(bool navigation = false);
     ~GameplayTest() override;
 
     // Loads "GamePlay" at `level`, after `setup` has changed the record, and runs the first
