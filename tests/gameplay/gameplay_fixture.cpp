@@ -20,7 +20,7 @@ const char* kClips[] = {"MainMenuClip",         "GamePlayClip",    "GenericButto
 
 }  // namespace
 
-GameplayTest::GameplayTest(bool navigation) {
+GameplayTest::GameplayTest(bool navigation, const char* boot) {
     engine::registerEngineTypes(registry);
     game::registerGameTypes(registry);
     engine::WorldConfig cfg;
@@ -36,7 +36,7 @@ GameplayTest::GameplayTest(bool navigation) {
     for (const char* c : kClips)
         world->assets().put<engine::AudioClip>(std::string("audio/") + c + ".wav",
                                                engine::AudioClip::silent(c));
-    EXPECT_TRUE(world->loadScene("Boot")) << world->lastSceneError();
+    EXPECT_TRUE(world->loadScene(boot)) << world->lastSceneError();
     world->step(0);
 }
 

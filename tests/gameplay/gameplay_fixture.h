@@ -22,8 +22,9 @@ namespace gameplay_test {
 
 class GameplayTest : public ::testing::Test {
   public:
-    // With `navigation`, the world builds a navigation mesh for the scene (slower).
-    explicit GameplayTest(bool navigation = false);
+    // With `navigation`, the world builds a navigation mesh for the scene (slower). `boot` is
+    // the start-up scene.
+    explicit GameplayTest(bool navigation = false, const char* boot = "Boot");
     ~GameplayTest() override;
 
     // Loads "GamePlay" at `level`, after `setup` has changed the record, and runs the first
