@@ -89,3 +89,33 @@ TEST_F(NavTest, ASceneWithoutNavigationSaysNothing) {
 
 }  // namespace
 }  // namespace nav_test
+
+namespace nav_test {
+namespace {
+
+// A ground several tiles across: the mesh is the same however many threads build it, and
+// agents walk across tile edges.
+TEST_F(NavTest, TiledBuildIsTheSameOnAnyNumberOfThreadsAndWalksAcrossTiles) {
+    ground(100);
+    for (int i = 0; i < 12; ++i)
+        box("Block", {-40.0f + 7.0f * i, 1.5f, (i % 3 - 1) * 20.0f}, {3, 3, 3});
+    auto triangles = [&](int threads) {
+        nav->settings.buildThreads = threads;
+        EXPECT_TRUE(nav->rebuild());
+        std::vector<engine::Vec3> v;
+        std::vector<int> idx;
+        nav->appendTriangles(v, idx);
+        return v;
+    };
+    auto one = triangles(1);
+    auto four = triangles(4);
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, four);
+    auto path = nav->findPath({-45, 0, -45}, {45, 0, 45});
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_NEAR(path.back().x, 45.0f, 0.5f);
+    EXPECT_NEAR(path.back().z, 45.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace nav_test
