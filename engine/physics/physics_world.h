@@ -81,6 +81,11 @@ class PhysicsWorld : public Subsystem {
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       LayerMask layers = kDefaultRaycastLayers,
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
+                                      LayerMask layers = kDefaultRaycastLayers,
+                                      QueryTriggers triggers = QueryTriggers::UseGlobal) {
+        return raycast(ray.origin, ray.direction, maxDistance, layers, triggers);
+    }
     // Every collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        LayerMask layers = kDefaultRaycastLayers,
@@ -140,9 +145,15 @@ class PhysicsWorld : public Subsystem {
 };
 
 // Ray cast through the world's PhysicsWorld; no hit when none is installed. A camera turns a
-// screen point into `origin` and `direction` and passes them here.
+// screen point into a ray (Camera::screenPointToRay) and passes it here; "unbounded" casts
+// pass kMaxRayDistance.
 std::optional<RaycastHit> raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance,
                                   LayerMask layers = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+inline std::optional<RaycastHit> raycast(World& world, const Ray& ray, float maxDistance,
+                                         LayerMask layers = kDefaultRaycastLayers,
+                                         QueryTriggers triggers = QueryTriggers::UseGlobal) {
+    return raycast(world, ray.origin, ray.direction, maxDistance, layers, triggers);
+}
 
 }  // namespace engine

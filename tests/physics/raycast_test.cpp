@@ -31,6 +31,9 @@ TEST_F(PhysicsTest, RayReportsTheFirstHitOnlyAndIgnoresWhatItStartsIn) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].object->name(), "Second");
     EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 0}, 100));  // no direction, no hit
+    // A camera's ray through the world's physics, with no length limit to speak of.
+    engine::Ray ray{{0, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(engine::raycast(*world, ray, engine::kMaxRayDistance)->object->name(), "First");
 }
 
 TEST_F(PhysicsTest, HitObjectIsTheRigidBodysObjectAndTheColliderIsReported) {
