@@ -1,11 +1,10 @@
 #include "engine/setup.h"
 
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
-
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
