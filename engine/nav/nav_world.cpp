@@ -39,10 +39,13 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kWarpDistance = 0.25f;
 const float kTargetExtents[3] = {2.0f, 3.0f, 2.0f};
 
-bool walkableObject(const GameObject& o) {
+// Whether a marker of type M on the object, or on an ancestor that covers its children,
+// applies to it.
+template <class M>
+bool marked(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent())
-        for (NavMeshSurface* s : g->getComponents<NavMeshSurface>())
-            if (s->isActiveAndEnabled() && (g == &o || s->includeChildren)) return true;
+        for (M* m : g->getComponents<M>())
+            if (m->isActiveAndEnabled() && (g == &o || m->includeChildren)) return true;
     return false;
 }
 
@@ -95,7 +98,8 @@ void collect(const World& world, Geometry& g) {
     std::vector<int> idx;
     world.forEachObject(
         [&](GameObject& o) {
-            bool walkable = walkableObject(o);
+            if (marked<NavMeshIgnore>(o)) return;
+            bool walkable = marked<NavMeshSurface>(o);
             bool gave = false;
             for (Collider* c : o.getComponents<Collider>()) {
                 if (!c->isActiveAndEnabled() || c->isTrigger || movesOnItsOwn(*c)) continue;
@@ -441,7 +445,7 @@ std::vector<Vec3> NavWorld::findPath(Vec3 from, Vec3 to) const {
     std::vector<dtPolyRef> polys(kMaxPolys);
     int npolys = 0;
     impl_->query->findPath(ra, rb, na, nb, impl_->filter.get(), polys.data(), &npolys, kMaxPolys);
-    if (npolys == 0) return out;
+    if (npolys == 0 || polys[static_cast<size_t>(npolys - 1)] != rb) return out;  // can't get there
     std::vector<float> pts(kMaxPoints * 3);
     int npts = 0;
     impl_->query->findStraightPath(na, nb, polys.data(), npolys, pts.data(), nullptr, nullptr,

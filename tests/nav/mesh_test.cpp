@@ -38,6 +38,21 @@ TEST_F(NavTest, PathGoesAroundAWall) {
     EXPECT_TRUE(around);
 }
 
+TEST_F(NavTest, IgnoredCollidersNeitherBlockNorCarry) {
+    ground(30);
+    // A wall across the whole ground with a doorway, and a door standing in it.
+    box("WallLeft", {-8.5f, 1.5f, 0}, {13, 3, 0.5f});
+    box("WallRight", {8.5f, 1.5f, 0}, {13, 3, 0.5f});
+    auto* door = box("Door", {0, 1.5f, 0}, {4, 3, 0.2f});
+    ASSERT_TRUE(nav->rebuild());
+    EXPECT_TRUE(nav->findPath({0, 0, -5}, {0, 0, 5}).empty());  // shut: no way through
+    door->gameObject().addComponent<engine::NavMeshIgnore>();
+    ASSERT_TRUE(nav->rebuild());
+    auto path = nav->findPath({0, 0, -5}, {0, 0, 5});
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_NEAR(path.back().z, 5.0f, 0.3f);
+}
+
 TEST_F(NavTest, MovingBodiesAgentsAndTheirCollidersAreNotBaked) {
     ground(20);
     auto* cart = box("Cart", {3, 0.5f, 0}, {2, 1, 2});
