@@ -10,6 +10,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -111,6 +112,49 @@ void BM_BusyFrame(benchmark::State& state) {
         static_cast<double>(t.world->get<engine::PhysicsWorld>()->colliderCount());
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+// The interaction ray, cast once a frame, in the busy town.
+void BM_InteractionRay(benchmark::State& state) {
+    Town t;
+    t.build(120, 8, 136);
+    auto* physics = t.world->get<engine::PhysicsWorld>();
+    physics->syncTransforms();
+    int hits = 0;
+    float a = 0;
+    for (auto _ : state) {
+        a += 0.01f;
+        auto hit = physics->raycast({0, 1.6f, 0}, {std::cos(a), 0, std::sin(a)}, 3.5f);
+        hits += hit ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_InteractionRay)->Unit(benchmark::kMicrosecond);
+
+// Bringing 200 colliders up to date: what the first query of each frame pays.
+void BM_SyncTransforms(benchmark::State& state) {
+    Town t;
+    t.build(120, 8, 136);
+    auto* physics = t.world->get<engine::PhysicsWorld>();
+    for (auto _ : state)
+        physics->syncTransforms();
+}
+BENCHMARK(BM_SyncTransforms)->Unit(benchmark::kMicrosecond);
+
+// One frame of walking for the player's character along a street of the busy town.
+void BM_CharacterMove(benchmark::State& state) {
+    Town t;
+    t.build(120, 8, 136);
+    engine::GameObject* player = t.world->createObject("Player");
+    player->transform().setPosition({-7.5f * 8 + 0.5f, 0.05f, 0});
+    auto* cc = player->addComponent<engine::CharacterController>();
+    t.world->get<engine::PhysicsWorld>()->syncTransforms();
+    float dir = 1;
+    for (auto _ : state) {
+        if (std::fabs(player->transform().position().z) > 50) dir = -dir;
+        cc->simpleMove({0.3f, 0, 4 * dir}, 1.0f / 60);
+    }
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
 
 // A town 240 units across: 144 blocks and 400 props on one ground.
 // Argument: build threads (0: the default, up to four).
