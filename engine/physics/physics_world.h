@@ -19,8 +19,9 @@
 //   - onTriggerStay(other):  at every following step while they still overlap;
 //   - onTriggerExit(other):  at the first step they no longer overlap.
 // Each report goes to every enabled component of both colliders' objects, each getting the
-// other collider. Within a step: all enters, then all stays, then all exits, in a fixed order
-// (so the same inputs give the same reports).
+// other collider; the trigger's object hears first (of two triggers, the one that came into
+// the world first). Within a step: all enters, then all stays, then all exits, in a fixed
+// order (so the same inputs give the same reports).
 // Deactivating an object or disabling (or destroying) a collider ends its contacts silently:
 // no exit is reported, nothing more is reported while it is off, and when it comes back inside
 // a volume that is a new enter. Unloading a scene reports nothing either.
