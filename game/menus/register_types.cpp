@@ -3,6 +3,7 @@
 #include "game/menus/level_selection.h"
 #include "game/menus/loading_handler.h"
 #include "game/menus/main_menu_handler.h"
+#include "game/menus/panel_switch.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void registerMenusTypes(engine::Registry& registry) {
     engine::registerType<MainMenuHandler>(registry, "MainMenuHandler");
     engine::registerType<LevelSelection>(registry, "LevelSelection");
     engine::registerType<LoadingHandler>(registry, "LoadingHandler");
+    engine::registerType<PanelSwitch>(registry, "PanelSwitch");
 }
 
 }  // namespace game

@@ -43,6 +43,7 @@ TEST_P(AssetFiles, BuildsWithEveryReferenceResolved) {
     cfg.assetsRoot = assetsRoot();
     cfg.echoLog = false;
     engine::World world(registry, cfg);
+    engine::installEngine(world);
     game::installGame(world);
     const std::string& file = GetParam();
     if (file.rfind("scenes/", 0) == 0) {
