@@ -1,7 +1,5 @@
 #include "game/menus/loading_handler.h"
 
-#include <algorithm>
-
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "game/menus/percent_text.h"
@@ -28,8 +26,7 @@ void LoadingHandler::LoadGamePlay() {
 }
 
 void LoadingHandler::showProgress(float loadProgress) {
-    float p = std::clamp(loadProgress / 0.9f, 0.0f, 1.0f);
-    if (Progress) Progress->text = percentText(p * 100);
+    if (Progress) Progress->text = loadingPercent(loadProgress);
 }
 
 engine::Routine LoadingHandler::loading() {

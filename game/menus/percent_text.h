@@ -7,4 +7,8 @@ namespace game {
 
 std::string percentText(float percent);
 
+// The loading label for a background load's progress: loading is complete at 0.9 (only
+// activation is left), so 0.45 reads "50%" and 0.9 or more "100%".
+std::string loadingPercent(float loadProgress);
+
 }  // namespace game
