@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/preferences.h"
@@ -21,7 +22,7 @@ struct Game {
     FILE* in = nullptr;   // the game's script
     FILE* out = nullptr;  // its answers
 
-    bool start(const std::string& dataDir) {
+    bool start(const std::string& dataDir, bool window) {
         int toGame[2], fromGame[2];
         if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return false;
         pid = ::fork();
@@ -32,6 +33,13 @@ struct Game {
             ::close(toGame[1]);
             ::close(fromGame[0]);
             std::freopen("/dev/null", "w", stderr);
+            if (window) {
+                // Without a display the window renders through EGL off screen.
+                if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+                ::execl(CAFE_BINARY, CAFE_BINARY, "--script", "-", "--data-dir", dataDir.c_str(),
+                        "--seed", "1", static_cast<char*>(nullptr));
+            }
             ::execl(CAFE_BINARY, CAFE_BINARY, "--headless", "--script", "-", "--data-dir",
                     dataDir.c_str(), "--seed", "1", static_cast<char*>(nullptr));
             ::_exit(127);
@@ -60,7 +68,9 @@ struct Game {
 
 }  // namespace
 
+// state.range(0): 1 plays in the window (drawing the first frame), 0 headless.
 static void BM_ProcessStartToInteractiveMainMenu(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
     testing_support::TempDir data;
     {
         // A later launch: the menu has started once before on this device.
@@ -70,7 +80,7 @@ static void BM_ProcessStartToInteractiveMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         Game g;
-        if (!g.start(data.path())) {
+        if (!g.start(data.path(), window)) {
             state.SkipWithError("can't start the game");
             break;
         }
@@ -92,6 +102,9 @@ static void BM_ProcessStartToInteractiveMainMenu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProcessStartToInteractiveMainMenu)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

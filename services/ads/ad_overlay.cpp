@@ -100,11 +100,11 @@ bool AdOverlay::build(AdServices& services) {
                                    {1, pl.anchor.y > 0.5f ? 0.f : 1.f}, {0, 3});
         image(edge, Color{1.0f, 0.62f, 0.18f, 1})->raycastTarget = false;
         GameObject* label = element(w, "Text", strip, {0, 0}, {1, 1}, {-40, 0});
-        text(label, "Advertisement  \xC2\xB7  your ad could be here", 22, pl.align,
+        text(label, "Advertisement  \xC2\xB7  your ad could be here", 24, pl.align,
              Color{0.92f, 0.92f, 0.95f, 1});
-        GameObject* tag = element(w, "AdTag", strip, {0, 1}, {0, 1}, {44, 22}, {8, -4}, {0, 1});
+        GameObject* tag = element(w, "AdTag", strip, {0, 1}, {0, 1}, {48, 24}, {8, -4}, {0, 1});
         image(tag, Color{1.0f, 0.78f, 0.2f, 1})->raycastTarget = false;
-        text(element(w, "Text", tag, {0, 0}, {1, 1}, {0, 0}), "AD", 14,
+        text(element(w, "Text", tag, {0, 0}, {1, 1}, {0, 0}), "AD", 18,
              engine::TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.1f, 1}, true);
         strip->setActive(false);
         banners_[i] = strip;
@@ -117,9 +117,9 @@ bool AdOverlay::build(AdServices& services) {
     title_ = text(element(w, "Title", card, {0, 1}, {1, 1}, {0, 80}, {0, -50}), "", 44,
                   engine::TextAnchor::MiddleCenter, Color::white(), true);
     text(element(w, "Body", card, {0, 0.5f}, {1, 0.5f}, {-80, 140}, {0, 10}),
-         "A stand-in for an advertiser's video.\nThe game goes on when it ends.", 26,
+         "A stand-in for an advertiser's video.\nThe game goes on when it ends.", 24,
          engine::TextAnchor::MiddleCenter, Color{0.8f, 0.82f, 0.9f, 1});
-    countdown_ = text(element(w, "Countdown", card, {0, 0}, {1, 0}, {0, 70}, {0, 60}), "", 30,
+    countdown_ = text(element(w, "Countdown", card, {0, 0}, {1, 0}, {0, 70}, {0, 60}), "", 32,
                       engine::TextAnchor::MiddleCenter, Color{1.0f, 0.78f, 0.3f, 1}, true);
 
     GameObject* close =
