@@ -4,6 +4,7 @@
 #include "game/ads/register_types.h"
 #include "game/audio/register_types.h"
 #include "game/cafe/register_types.h"
+#include "game/customise/register_types.h"
 #include "game/economy/register_types.h"
 #include "game/gameplay/register_types.h"
 #include "game/menus/register_types.h"
@@ -21,6 +22,7 @@ void registerGameTypes(engine::Registry& registry) {
     registerGameplayTypes(registry);
     registerCafeTypes(registry);
     registerEconomyTypes(registry);
+    registerCustomiseTypes(registry);
 }
 
 void installGame(engine::World& world) {

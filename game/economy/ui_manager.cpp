@@ -277,6 +277,14 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
         .op("PaintPanelOnOff", &U::PaintPanelOnOff)
         .op("OpenPawnPanel", &U::OpenPawnPanel)
         .op("ClosePawnPanel", &U::ClosePawnPanel)
+        .op("OnlinePurchase", &U::OnlinePurchase)
+        .op("PurchaseCar", &U::PurchaseCar)
+        .op("PurchaseComputer", &U::PurchaseComputer)
+        .op("PurchaseLogo", &U::PurchaseLogo)
+        // Edit mode.
+        .op("EditModeIn", &U::EditModeIn)
+        .op("EditModeOut", &U::EditModeOut)
+        .op("FadeImageFalse", &U::FadeImageFalse)
         // Scene changes.
         .op("MainMenu", &U::MainMenu)
         .op("Restart", &U::Restart)

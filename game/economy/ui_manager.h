@@ -1,8 +1,7 @@
 #pragma once
 // The gameplay scene's user interface: every panel, label and button of the HUD; the cash
 // ledger with its deferred, animated changes; the informational, level, pause, win and lose
-// panels; the scene changes out of a level; and the plain opening, closing and tabs of the
-// shop panels.
+// panels; the scene changes out of a level; the shop panels and their purchases; edit mode.
 //
 // Pausing sets the time scale to 0.0001 (not 0, so the frame loop keeps its order); resuming
 // and every scene change set it back to 1.
@@ -120,6 +119,20 @@ class UIManager : public engine::Component {
     void OpenPawnPanel();
     void ClosePawnPanel();
 
+    // ---- shops: purchases (ui_manager_shops.cpp) ----
+    // The store's PCs, consoles and cameras by name, at their catalogue price; any other
+    // name (the cars included) does nothing.
+    void OnlinePurchase(std::string s);
+    void PurchaseCar(std::string s);
+    // The counter items "My" and "Logo1", at the price bound to their buy button.
+    void PurchaseComputer(int i);
+    void PurchaseLogo(int i);
+
+    // ---- edit mode (ui_manager_edit_mode.cpp) ----
+    void EditModeIn();
+    void EditModeOut();
+    void FadeImageFalse();
+
     // ---- end of a level ----
     // A score from min up to but not including max (min when max <= min) is added to the
     // record. A level ends once: a second win or lose panel in the same scene is refused.
@@ -144,6 +157,8 @@ class UIManager : public engine::Component {
     void closePausing(const engine::Ref<engine::GameObject>& panel);
     void showOnlyTab(std::vector<engine::Ref<engine::GameObject>>& tabs, int i);
     int32_t drawScore(int min, int max);
+    void purchaseCounterItem(const std::string& name, int price,
+                             const engine::Ref<engine::Button>& buyButton);
     void changeScene(const char* scene);
 
     std::vector<PendingChange> pending_;

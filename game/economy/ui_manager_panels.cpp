@@ -1,5 +1,6 @@
 // The level dialogs (the dealer of level 0, the computer shop counter of level 4, the logo
-// designer of level 7) and the opening, closing and tabs of the shop panels.
+// designer of level 7) and the opening, closing and tabs of the shop panels, which mark the
+// buttons of owned things as they show them.
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "game/economy/ui_manager.h"
@@ -119,7 +120,15 @@ void UIManager::CloseOnlinePanel() {
 }
 
 void UIManager::OnlineStorePanelOnOff(int i) {
-    showOnlyTab(OnlineStorePanels, i);
+    GamePlayHandler* director = GamePlayHandler::instance.get();
+    GameData* data = record();
+    for (size_t j = 0; j < OnlineStorePanels.size(); ++j) {
+        bool shown = static_cast<int>(j) == i;
+        links::setActive(OnlineStorePanels[j], shown);
+        // Owned buttons are marked once the tab shows: only active buttons are seen.
+        if (shown && director && data)
+            director->ButtonsFalse(data->GameObjects, OnlineStorePanels[j].get());
+    }
 }
 
 void UIManager::OpenPaintPanel() {
@@ -137,11 +146,24 @@ void UIManager::ClosePaintPanel() {
 
 void UIManager::PaintPanelOnOff(int i) {
     showOnlyTab(PaintPanels, i);
+    // Every list is marked on its own tab; only the shown tab's buttons are active, so only
+    // its owned ones are disabled.
+    GamePlayHandler* director = GamePlayHandler::instance.get();
+    GameData* data = record();
+    if (!director || !data) return;
+    const std::vector<std::string>* lists[] = {&data->CeilingTexture, &data->FloorTexture,
+                                               &data->InnerWallTexture, &data->BoundaryWallTexture};
+    for (size_t tab = 0; tab < 4; ++tab)
+        director->ButtonsFalse(*lists[tab],
+                               tab < PaintPanels.size() ? PaintPanels[tab].get() : nullptr);
 }
 
 void UIManager::OpenPawnPanel() {
     MainAndMobileOnOff(false);
     links::setActive(PawnPanel, true);
+    GameData* data = record();
+    if (GamePlayHandler* director = GamePlayHandler::instance.get(); director && data)
+        director->ButtonsFalse(data->Paintings, PawnPanel.get());
 }
 
 void UIManager::ClosePawnPanel() {

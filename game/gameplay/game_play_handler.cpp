@@ -322,6 +322,12 @@ void GamePlayHandler::describe(engine::TypeBuilder<GamePlayHandler>& t) {
         .op("ShiftControlsFpsToCar", &G::ShiftControlsFpsToCar)
         .op("GetOutCar", &G::GetOutCar)
         .op("PlayerControlsOnOff", &G::PlayerControlsOnOff)
+        // Shops.
+        .op("SelectObjectWhichIsToBeTextured", &G::SelectObjectWhichIsToBeTextured)
+        .op("AssignButtons", &G::AssignButtons)
+        .op("GrantTexture", &G::GrantTexture)
+        .op("SelectPainting", &G::SelectPainting)
+        .op("GrantPainting", &G::GrantPainting)
         .statics("instance", [] { return instance; });
 }
 

@@ -26,8 +26,9 @@
 #include "game/state/game_data.h"
 
 namespace engine {
+class Button;
 class VehicleController;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -83,6 +84,37 @@ class GamePlayHandler : public engine::Component {
     void ShiftControlsCarToFps(const std::string& car, engine::GameObject* outpos);
     void PlayerControlsOnOff(bool status);
     void OnEnteringBuilding(engine::GameObject* other, engine::GameObject* NewPlayerPos);
+
+    // Purchases in the online store (game_play_handler_purchases.cpp), each in one order:
+    // affordability test, deduction, the name appended to the owned objects, the record
+    // saved, the bought thing switched on in the world, the owned buttons of its tab
+    // disabled. A missing world object or tab skips only its own step.
+    void OnlinePurchaseItems(std::string s, int amount, int PanelNumber);
+    void OnlinePurchaseCar(std::string s, int amount, int PanelNumber);
+    // Makes the buttons of owned things non-interactable: every active object of Panel's
+    // hierarchy (Panel included) named like an entry of l. Does nothing while l holds fewer
+    // than two names; never re-enables a button.
+    void ButtonsFalse(const std::vector<std::string>& l, engine::GameObject* Panel);
+
+    // The texture shop (game_play_handler_textures.cpp). A tab control shows its tab first
+    // and then calls SelectObjectWhichIsToBeTextured, which wires the shown buy buttons
+    // (tagged "TextureButton") to that surface.
+    void SelectObjectWhichIsToBeTextured(std::string s);
+    void AssignButtons(std::string s);
+    void AddListener(engine::Button* b, std::string s);
+    void AddTexture(engine::Button* b, std::string TextureName, std::string surface, int amount);
+    engine::GameObject* Compulsary(engine::Button* b, const std::string& surface);
+    // What a free texture's button calls, with its own name: AddTexture at no charge, for the
+    // surface of the shop tab the button is on.
+    void GrantTexture(std::string TextureName);
+
+    // The painting shop (game_play_handler_paintings.cpp).
+    void SelectPainting(std::string s);
+    void AssignButtonsPainting(std::string s, int amount, engine::GameObject* Panel);
+    void AddListenerPainting(engine::Button* b, std::string s, int amount);
+    void AddPainting(engine::Button* b, std::string name, int amount);
+    // What a free painting's button calls, with its own name: AddPainting at no charge.
+    void GrantPainting(std::string name);
 
     // The entry of the level being played; null (logged) when the table has none.
     const Levels* currentLevelEntry();
