@@ -1,0 +1,141 @@
+#include "shops_fixture.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/json.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/setup.h"
+#include "game/game_setup.h"
+
+namespace shops_test {
+
+namespace {
+
+const char* kClips[] = {"MainMenuClip",         "GamePlayClip",    "GenericButtonClip",
+                        "LockedButton",         "LevelFailedClip", "LevelSuccessClip",
+                        "PurchaseError",        "AddCash",         "InCafe",
+                        "RewardedVideoWatched", "DoorOpenCLose",   "HelloSirMale",
+                        "HelloSirFeMale"};
+
+}  // namespace
+
+ShopsTest::ShopsTest() {
+    engine::registerEngineTypes(registry);
+    game::registerGameTypes(registry);
+    engine::WorldConfig cfg;
+    cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/shops/fixtures";
+    cfg.echoLog = std::getenv("SHOPS_ECHO") != nullptr;
+    cfg.seed = 11;
+    world = std::make_unique<engine::World>(registry, cfg);
+    engine::installEngine(*world);
+    world->install<engine::PhysicsWorld>(*world);
+    game::installGame(*world);
+    // Silent clips: what plays shows in the audio reports.
+    for (const char* c : kClips)
+        world->assets().put<engine::AudioClip>(std::string("audio/") + c + ".wav",
+                                               engine::AudioClip::silent(c));
+    EXPECT_TRUE(world->loadScene("Boot")) << world->lastSceneError();
+    world->step(0);
+}
+
+ShopsTest::~ShopsTest() = default;
+
+void ShopsTest::play(int level, const std::function<void(game::GameData&)>& setup) {
+    ASSERT_TRUE(game::GameManager::instance);
+    game::GameManager::instance->Level = level;
+    if (setup) setup(record());
+    restart();
+    director().SkipStartCutCam();
+    frames(1);
+}
+
+void ShopsTest::restart() {
+    ASSERT_TRUE(world->loadScene("GamePlay")) << world->lastSceneError();
+    frames(1);
+    ASSERT_TRUE(game::GamePlayHandler::instance);
+    ASSERT_TRUE(game::UIManager::instance);
+}
+
+void ShopsTest::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        world->step(1.0 / 60.0);
+}
+
+engine::GameObject& ShopsTest::named(const std::string& path) {
+    engine::GameObject* o = world->findByPath(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+}
+
+engine::Button& ShopsTest::button(const std::string& path) {
+    auto* b = named(path).getComponent<engine::Button>();
+    if (!b) throw std::runtime_error("no button at " + path);
+    return *b;
+}
+
+void ShopsTest::press(const std::string& path) {
+    button(path).click();
+}
+
+bool ShopsTest::shown(const std::string& item) {
+    engine::GameObject& o = named(item);
+    if (o.childCount() == 0) return false;
+    for (const auto& part : o.children()) {
+        auto* collider = part->getComponent<engine::Collider>();
+        auto* renderer = part->getComponent<engine::MeshRenderer>();
+        if (!collider || !renderer || !collider->enabled() || !renderer->enabled()) return false;
+    }
+    return true;
+}
+
+int ShopsTest::effectCount(const std::string& clip) const {
+    int n = 0;
+    if (auto* a = world->get<engine::AudioSystem>())
+        for (const auto& e : a->events())
+            if (e.source == "effects" && e.op == "oneshot" && e.clip == clip) ++n;
+    return n;
+}
+
+bool ShopsTest::logged(const std::string& text) const {
+    for (const engine::LogLine& line : world->log().linesSince(0))
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+engine::Value ShopsTest::saved() const {
+    std::string text = world->prefs().getString("GameData");
+    if (text.empty()) return engine::Value();
+    engine::JsonResult r = engine::parseJson(text);
+    EXPECT_TRUE(r.ok()) << r.describe();
+    return r.value;
+}
+
+std::string ShopsTest::shows(const std::string& surface) {
+    auto* r = named(surface).getComponent<engine::MeshRenderer>();
+    if (!r || !r->material().mainTexture) return "";
+    return r->material().mainTexture.path();
+}
+
+void ShopsTest::touchObject(const std::string& path) {
+    engine::Camera* cam = engine::Camera::main(*world);
+    ASSERT_NE(cam, nullptr) << "no main camera";
+    touchPoint(cam->worldToScreenPoint(named(path).transform().position()));
+}
+
+void ShopsTest::touchPoint(engine::Vec2 pixel) {
+    auto* input = world->get<engine::Input>();
+    ASSERT_NE(input, nullptr);
+    static int nextId = 100;
+    int id = nextId++;
+    input->touchDown(id, pixel);
+    input->touchUp(id, pixel);
+    frames(2);  // the frame it begins in, and the one it ends in
+}
+
+}  // namespace shops_test
