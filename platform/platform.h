@@ -16,6 +16,11 @@ struct PlatformOptions {
     int fpsCap = 60;  // 30 or 60
     bool vsync = true;
     std::string title = "Cafe";
+    // Hold the game still while the window is in the background (off for scripted runs,
+    // which must not wait for a focus that never comes).
+    bool pauseWhenUnfocused = true;
+    bool audio = true;     // open the sound device (off: silent)
+    std::string fontFile;  // a font to use instead of the system's DejaVu Sans
 };
 
 class Platform {

@@ -84,6 +84,10 @@ std::unique_ptr<AudioClip> decodeWav(const std::string& bytes, std::string& erro
     size_t bytesPer = static_cast<size_t>(bits / 8);
     size_t count = dataSize / bytesPer;
     count -= count % static_cast<size_t>(channels);
+    if (count == 0) {
+        error = "no sound data";
+        return nullptr;
+    }
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = data + i * bytesPer;

@@ -58,7 +58,7 @@ void Graphic::describe(TypeBuilder<Graphic>& t) {
 
 void Image::describe(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillAmount", &Image::fillAmount)
         .field("fillOrigin", &Image::fillOrigin)

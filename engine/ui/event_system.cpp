@@ -132,6 +132,20 @@ GameObject* EventSystem::tap(Vec2 p) {
     return lastActed_ ? &lastActed_->gameObject() : nullptr;
 }
 
+void EventSystem::scroll(Vec2 p, float steps) {
+    auto* ui = world_.get<UiSystem>();
+    if (!ui) return;
+    UiHit hit = ui->raycast(p);
+    for (GameObject* o = hit.graphic; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && h->takesDrags() && c->isActiveAndEnabled()) {
+                h->onScroll(steps);
+                return;
+            }
+        }
+}
+
 Vec2 EventSystem::screenCenterOf(GameObject& object) {
     if (auto* ui = world_.get<UiSystem>()) ui->layout();
     auto* rt = object.getComponent<RectTransform>();

@@ -24,6 +24,9 @@ class EventSystem : public Subsystem {
 
     void beginFrame() override;
 
+    // The mouse wheel over the UI: the scrolling list under the point scrolls.
+    void scroll(Vec2 screenPoint, float steps);
+
     // A touch that begins and ends at once at a screen point, as a quick tap would.
     // Returns the object of the control that took it and acted (clicked, focused...), or
     // null when nothing did (nothing there, covered, hidden, not interactable).

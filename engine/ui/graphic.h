@@ -56,8 +56,8 @@ struct Codec<FillMethod> : NamedEnumCodec<FillMethod> {};
 
 class Image : public Graphic {
   public:
-    AssetRef<Sprite> sprite;  // none: a plain rectangle of `color`
-    ImageType type = ImageType::Simple;
+    AssetRef<Sprite> sprite;             // none: a plain rectangle of `color`
+    ImageType type = ImageType::Simple;  // authored as "imageType"
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;  // 0..1, used when type is "filled"
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom,

@@ -215,3 +215,34 @@ TEST_F(PhysicsTest, VolumeSwitchedOffByItsHandlerHearsNothingMore) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, AuthoredSceneWalksIntoADoorZone) {
+    ASSERT_TRUE(world->loadScene("door_zone"));
+    engine::GameObject* zone = world->find("DoorZone");
+    engine::GameObject* player = world->find("Player");
+    auto* zoneBox = zone->getComponent<engine::BoxCollider>();
+    EXPECT_TRUE(zoneBox->isTrigger);
+    EXPECT_EQ(zoneBox->center, (engine::Vec3{0, 0, 0.5f}));
+    auto* cc = player->getComponent<engine::CharacterController>();
+    EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+    EXPECT_FLOAT_EQ(cc->stepOffset, 0.25f);
+    auto* pillar = world->find("Pillar");
+    EXPECT_FLOAT_EQ(pillar->getComponent<engine::CapsuleCollider>()->height, 2.5f);
+    EXPECT_FALSE(pillar->getComponent<engine::SphereCollider>()->isInPhysicsWorld());
+    EXPECT_TRUE(world->find("Cart")->getComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(physics->colliderCount(), 5u);
+
+    listen(zone);
+    input->setAxis("Vertical", 1);
+    for (int i = 0; i < 120 && reports.empty(); ++i)
+        world->step(1.0 / 60);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), "DoorZone enter Player");
+    EXPECT_NEAR(player->transform().position().z, 4.0f - 0.4f, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -22,6 +22,7 @@ const Command* CommandTable::find(const std::string& name) const {
 Driver::Driver(GameApp& app) : ctx_{app} {
     addPlannedCommands(table_);
     addCoreCommands(table_);
+    addUiCommands(table_);
     addAdsCommands(table_);
 }
 
@@ -89,11 +90,6 @@ void Driver::run(std::istream& in, std::ostream& out) {
 }
 
 void addPlannedCommands(CommandTable& t) {
-    t.later("ui", "the user-interface toolkit is still being built");
-    t.later("tap", "the user-interface toolkit is still being built");
-    t.later("type", "the user-interface toolkit is still being built");
-    t.later("audio", "the audio engine is still being built");
-    t.later("screenshot", "screenshots need the window platform");
     t.later("goto", "the gameplay scene and its walking character are still being built");
     t.later("look", "the gameplay scene and its walking character are still being built");
     t.later("interact", "the gameplay scene is still being built");

@@ -40,6 +40,7 @@ class CommandTable {
 // Each group of commands adds itself (driver/*_commands.cpp).
 void addCoreCommands(CommandTable& table);
 void addPlannedCommands(CommandTable& table);
+void addUiCommands(CommandTable& table);  // ui, tap, type, audio, screenshot
 void addAdsCommands(CommandTable& table);
 
 class Driver {

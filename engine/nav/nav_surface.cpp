@@ -1,0 +1,11 @@
+#include "engine/nav/nav_surface.h"
+
+#include "engine/core/type_builder.h"
+
+namespace engine {
+
+void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
+    t.field("includeChildren", &NavMeshSurface::includeChildren);
+}
+
+}  // namespace engine

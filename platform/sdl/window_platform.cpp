@@ -1,0 +1,335 @@
+#include "platform/sdl/gl.h"  // before SDL
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_system.h"
+#include "platform/platform.h"
+#include "platform/sdl/font.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/mixer_backend.h"
+#include "platform/sdl/url_opener.h"
+
+namespace platform {
+
+namespace {
+
+// The mouse is the touch with this id; fingers get ids from 1 up.
+constexpr int kMouseTouch = 0;
+
+bool mapKey(SDL_Scancode sc, engine::Key& out) {
+    using engine::Key;
+    switch (sc) {
+        case SDL_SCANCODE_W:
+            out = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            out = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            out = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            out = Key::D;
+            return true;
+        case SDL_SCANCODE_E:
+            out = Key::E;
+            return true;
+        case SDL_SCANCODE_F:
+            out = Key::F;
+            return true;
+        case SDL_SCANCODE_Q:
+            out = Key::Q;
+            return true;
+        case SDL_SCANCODE_UP:
+            out = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            out = Key::Down;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            out = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            out = Key::Space;
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        case SDL_SCANCODE_TAB:
+            out = Key::Tab;
+            return true;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            out = Key::Shift;
+            return true;
+        default:
+            return false;
+    }
+}
+
+class WindowPlatform final : public Platform {
+  public:
+    WindowPlatform(SDL_Window* w, SDL_GLContext ctx, PlatformOptions o)
+        : window_(w), gl_(ctx), options_(std::move(o)) {
+        last_ = SDL_GetPerformanceCounter();
+    }
+
+    ~WindowPlatform() override {
+        if (world_ && world_->get<engine::RenderSystem>())
+            world_->get<engine::RenderSystem>()->setRenderer(nullptr);
+        SDL_StopTextInput();
+        SDL_GL_DeleteContext(gl_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool isHeadless() const override { return false; }
+
+    void attach(engine::World& world) override {
+        world_ = &world;
+        engine::Log& log = world.log();
+        auto font = Font::load(options_.fontFile, log);
+        auto renderer = std::make_unique<GlRenderer>(window_, std::move(font));
+        std::string error;
+        if (!renderer->ok(error)) log.error("The renderer could not start: " + error);
+        renderer_ = renderer.get();
+        if (auto* rs = world.get<engine::RenderSystem>()) rs->setRenderer(std::move(renderer));
+        if (auto* ui = world.get<engine::UiSystem>()) ui->setLayoutEveryFrame(true);
+        if (auto* es = world.get<engine::EventSystem>()) es->setHoverEnabled(true);
+
+        if (auto* audio = world.get<engine::AudioSystem>()) {
+            std::string why;
+            auto mixer = options_.audio ? MixerBackend::open(why) : nullptr;
+            if (mixer)
+                audio->setBackend(std::move(mixer));
+            else if (options_.audio)
+                log.warning("No audio device (" + why + "): playing silent");
+        }
+        if (auto* app = world.get<engine::Application>()) {
+            engine::Log* l = &log;
+            app->onOpenUrl = [l](const std::string& url) {
+                std::string error;
+                if (!openUrlInBrowser(url, error))
+                    l->warning("Web address not opened: " + url + " (" + error + ")");
+            };
+        }
+        updateScreenSize();
+    }
+
+    bool pollEvents() override {
+        if (!world_) return true;
+        auto* in = world_->get<engine::Input>();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!handle(e, in)) return false;
+        // While the window is in the background the game holds still: no frames are
+        // stepped, so game time, timers and routines wait, and the sound pauses.
+        if (unfocused_ && options_.pauseWhenUnfocused) {
+            if (auto* audio = world_->get<engine::AudioSystem>()) audio->setPaused(true);
+            while (unfocused_) {
+                if (!SDL_WaitEventTimeout(&e, 250)) continue;
+                if (!handle(e, in)) return false;
+            }
+            if (auto* audio = world_->get<engine::AudioSystem>()) audio->setPaused(false);
+            last_ = SDL_GetPerformanceCounter();  // no time jump after the pause
+        }
+        auto* es = world_->get<engine::EventSystem>();
+        bool wantText = es && es->wantsTextInput();
+        if (wantText != textInput_) {
+            textInput_ = wantText;
+            if (wantText)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        return true;
+    }
+
+    void render(engine::World& world) override {
+        if (auto* rs = world.get<engine::RenderSystem>()) rs->renderer().drawFrame(world);
+        SDL_GL_SwapWindow(window_);
+    }
+
+    double waitForNextFrame() override {
+        double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        double target =
+            1.0 / (options_.fpsCap >= 60 ? 60 : (options_.fpsCap > 0 ? options_.fpsCap : 60));
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last_) / freq;
+        if (elapsed < target) {
+            double wait = target - elapsed;
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+            while (static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq < target) {
+            }
+            now = SDL_GetPerformanceCounter();
+            elapsed = static_cast<double>(now - last_) / freq;
+        }
+        last_ = now;
+        return elapsed;
+    }
+
+    bool screenshot(const std::string& file, std::string& error) override {
+        if (!world_ || !renderer_) {
+            error = "the window is not ready";
+            return false;
+        }
+        // Draw the current state now and write exactly what goes on the screen.
+        renderer_->drawFrame(*world_);
+        bool ok = renderer_->screenshot(file, error);
+        SDL_GL_SwapWindow(window_);
+        return ok;
+    }
+
+  private:
+    void updateScreenSize() {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pixelsPerPoint_ = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1;
+        if (auto* in = world_->get<engine::Input>())
+            in->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+
+    engine::Vec2 mousePixels(int x, int y) const {
+        return {static_cast<float>(x) * pixelsPerPoint_, static_cast<float>(y) * pixelsPerPoint_};
+    }
+
+    bool handle(const SDL_Event& e, engine::Input* in) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    unfocused_ = true;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    unfocused_ = false;
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    updateScreenSize();
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    return false;
+                break;
+            default:
+                break;
+        }
+        if (!in) return true;
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                engine::Key k;
+                if (!e.key.repeat && mapKey(e.key.keysym.scancode, k))
+                    in->setKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                in->addText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                in->setMousePosition(mousePixels(e.motion.x, e.motion.y));
+                in->addMouseMotion({static_cast<float>(e.motion.xrel) * pixelsPerPoint_,
+                                    static_cast<float>(e.motion.yrel) * pixelsPerPoint_});
+                if (mouseDown_) in->touchMove(kMouseTouch, mousePixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouseDown_ = true;
+                in->touchDown(kMouseTouch, mousePixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouseDown_ = false;
+                in->touchUp(kMouseTouch, mousePixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (auto* es = world_->get<engine::EventSystem>())
+                    es->scroll(in->mousePosition(), static_cast<float>(e.wheel.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                engine::Vec2 s = in->screenSize();
+                engine::Vec2 p{e.tfinger.x * s.x, e.tfinger.y * s.y};
+                int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+                if (e.type == SDL_FINGERDOWN)
+                    in->touchDown(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    in->touchMove(id, p);
+                else
+                    in->touchUp(id, p);
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    }
+
+    SDL_Window* window_;
+    SDL_GLContext gl_;
+    PlatformOptions options_;
+    engine::World* world_ = nullptr;
+    GlRenderer* renderer_ = nullptr;
+    Uint64 last_ = 0;
+    float pixelsPerPoint_ = 1;
+    bool unfocused_ = false;
+    bool mouseDown_ = false;
+    bool textInput_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createWindowPlatform(const PlatformOptions& options, std::string& error) {
+    // Touches are delivered as touches; the mouse is fed separately.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no window system: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* w = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        error = std::string("can't open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w, ctx);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    SDL_StopTextInput();  // on until an input field asks for the keyboard
+    return std::make_unique<WindowPlatform>(w, ctx, options);
+}
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+// The real window and sound device, run under a headless display (SDL's offscreen video
+// driver when no X display is there): the main menu shows something, the window closes
+// cleanly, sound reaches the device, and no device means silence with one log line.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "apps/cafe/driver/driver.h"
+#include "apps/cafe/game_app.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "tests/platform/wav.h"
+#include "tests/support/test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string realAssets() {
+    const char* env = std::getenv("CAFE_ASSETS");
+    return env ? env : CAFE_SOURCE_DIR "/assets";
+}
+
+// A main menu of our own: a camera over a floor, a title and a button.
+const char* kFixtureMenu = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "rotation": [15, 0, 0],
+   "components": [{"type": "Camera"}]},
+  {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
+  {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "plane",
+     "material": {"color": "#6a8f5a"}}]},
+  {"name": "Box", "position": [0, 0.5, 0], "components": [{"type": "MeshRenderer",
+     "material": {"color": "#c04040"}}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Title", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+       "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 120]},
+       {"type": "Text", "text": "Gaming Cafe", "fontSize": 64, "alignment": "middleCenter"}]},
+    {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [300, 90],
+       "anchoredPosition": [0, -200]}, {"type": "Image", "color": "#ff9a30"}, {"type": "Button"}],
+     "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+       "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Text", "text": "PLAY",
+       "fontSize": 40, "alignment": "middleCenter", "color": "#202020"}]}]}]}]})";
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+
+    std::unique_ptr<cafe::GameApp> start(const std::string& assets) {
+        cafe::Options o;
+        o.headless = false;
+        o.script = "-";  // scripted: frames are stepped here, no waiting for focus
+        o.assetsDir = assets;
+        o.dataDir = data.path();
+        o.seedGiven = true;
+        o.seed = 1;
+        std::string error;
+        auto app = cafe::GameApp::create(o, "cafe", error);
+        EXPECT_TRUE(app) << error;
+        return app;
+    }
+    // Copies the game's assets with our own main menu in place of the real one.
+    std::string fixtureAssets() {
+        fs::copy(realAssets(), assets.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        assets.write("scenes/MainMenu.json", kFixtureMenu);
+        return assets.path();
+    }
+    std::string command(cafe::Driver& d, const std::string& line) { return d.handleLine(line); }
+
+    testing_support::TempDir data, assets, out;
+};
+
+// Not blank: many colours, and no single colour covering nearly everything.
+void expectNotBlank(const std::string& file) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px) << file;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    std::map<int, int> colours;
+    for (int i = 0; i < w * h; ++i)
+        ++colours[(px[i * 3] >> 3) << 10 | (px[i * 3 + 1] >> 3) << 5 | (px[i * 3 + 2] >> 3)];
+    stbi_image_free(px);
+    int most = 0;
+    for (auto& [c, count] : colours)
+        most = std::max(most, count);
+    EXPECT_GT(colours.size(), 16u);
+    EXPECT_LT(most, w * h * 0.9);
+}
+
+}  // namespace
+
+TEST_F(Window, TheMainMenuShowsUpInTheWindow) {
+    auto app = start(fixtureAssets());
+    ASSERT_TRUE(app);
+    cafe::Driver driver(*app);
+    EXPECT_EQ(command(driver, R"({"cmd": "step", "frames": 5})"),
+              R"({"ok":true,"frames":5,"scene":"MainMenu"})");
+    std::string file = out.path() + "/menu.png";
+    EXPECT_EQ(command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}"),
+              R"({"ok":true,"file":")" + file + "\"}");
+    expectNotBlank(file);
+    EXPECT_EQ(command(driver, R"({"cmd": "tap", "path": "Canvas/Play"})"),
+              R"({"ok":true,"hit":"Canvas/Play"})");
+}
+
+TEST_F(Window, TheGamesOwnMainMenuShowsUp) {
+    auto menu = engine::readFile(realAssets() + "/scenes/MainMenu.json");
+    if (!menu || menu->find("\"Canvas\"") == std::string::npos)
+        GTEST_SKIP() << "the game's main menu has no canvas yet";
+    auto app = start(realAssets());
+    ASSERT_TRUE(app);
+    cafe::Driver driver(*app);
+    command(driver, R"({"cmd": "step", "seconds": 1})");
+    std::string file = out.path() + "/game-menu.png";
+    command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}");
+    expectNotBlank(file);
+}
+
+TEST_F(Window, ClosingTheWindowQuitsCleanly) {
+    auto app = start(fixtureAssets());
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->frame(1.0 / 60));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app->frame(1.0 / 60));
+    EXPECT_TRUE(app->quitRequested());
+    app.reset();  // the world goes first, then the window: no crash, nothing left open
+}
+
+TEST_F(Window, SoundReachesTheDevice) {
+    std::string pcm = out.path() + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pcm.c_str(), 1);
+    {
+        auto app = start(fixtureAssets());
+        ASSERT_TRUE(app);
+        std::vector<double> tone;
+        for (int i = 0; i < 8000; ++i)
+            tone.push_back(0.5 * std::sin(i * 0.2));
+        std::string err;
+        auto clip = engine::decodeWav(platform_tests::makeWav(1, 16, 1, 22050, tone), err);
+        ASSERT_TRUE(clip) << err;
+        auto* audio = app->world().get<engine::AudioSystem>();
+        audio->backend().playOneShot(audio->newVoice(), *clip, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(pcm, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (std::abs(s) > 4000) ++loud;
+    }
+    EXPECT_GT(loud, 1000u);
+}
+
+TEST_F(Window, WithoutASoundDeviceTheGamePlaysSilentWithOneLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto app = start(fixtureAssets());
+    ASSERT_TRUE(app);
+    size_t lines = 0;
+    for (const auto& l : app->world().log().linesSince(0))
+        if (l.text.rfind("No audio device", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1u);
+    EXPECT_TRUE(app->frame(1.0 / 60));
+}
