@@ -180,6 +180,20 @@ std::vector<Lettered> hudIcons() {
     };
 }
 
+// A round action button with its icon and caption in one image, so that hiding the image
+// hides all of it.
+Lettered actionButton(const std::string& name, uint32_t color, const std::string& caption,
+                      std::function<void(Image&)> icon) {
+    return {"textures/hud/" + name + ".png", 160, 160, [=](Image& img, const Fonts& f) {
+                img.paint(circle({80, 84}, 74), hex(0x000000, 0.35f));
+                img.paintGradient(circle({80, 80}, 72), hex(color),
+                                  spritegen::mix(hex(color), hex(0x000000), 0.3f), 8, 152);
+                img.paint(ring({80, 80}, 70, 3), hex(0xffffff, 0.7f));
+                icon(img);
+                img.text(f.bold, caption, {80, 122}, 26, hex(0xffffff));
+            }};
+}
+
 }  // namespace
 
 std::vector<Lettered> letteredPictures() {
@@ -207,6 +221,19 @@ std::vector<Lettered> letteredPictures() {
         crosshair(),
         stickBase(),
         stickKnob(),
+        actionButton("interact", 0xfb8c00, "USE",
+                     [](Image& i) {
+                         i.paint(ring({80, 58}, 26, 3), hex(0xffffff, 0.6f));
+                         i.paint(ring({80, 58}, 14, 3), hex(0xffffff, 0.9f));
+                         i.paint(spritegen::capsule({80, 58}, {80, 96}, 8), hex(0xffffff));
+                     }),
+        actionButton("edit", 0x00897b, "EDIT",
+                     [](Image& i) {
+                         i.paint(roundRect({76, 44}, {26, 11}, 5), hex(0xffffff));
+                         i.paint(roundRect({106, 56}, {3, 13}, 2), hex(0xffffff));
+                         i.paint(roundRect({90, 70}, {18, 3}, 2), hex(0xffffff));
+                         i.paint(roundRect({74, 84}, {4, 14}, 3), hex(0xffffff));
+                     }),
     };
     for (auto& i : hudIcons())
         out.push_back(std::move(i));
