@@ -116,7 +116,8 @@ void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
         .field("height", &NavMeshAgent::height)
         .field("baseOffset", &NavMeshAgent::baseOffset)
         .field("updateRotation", &NavMeshAgent::updateRotation)
-        .field("avoidanceQuality", &NavMeshAgent::avoidanceQuality);
+        .field("avoidanceQuality", &NavMeshAgent::avoidanceQuality)
+        .op("ResetPath", &NavMeshAgent::ResetPath);
 }
 
 }  // namespace engine

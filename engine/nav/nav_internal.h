@@ -32,14 +32,31 @@ struct Geometry {
     std::vector<Prism> obstacles;
 };
 
-struct BuildResult {
-    unsigned char* data = nullptr;  // Detour's tile data; owned by whoever takes it
+// One square tile of the mesh, packed for Detour.
+struct Tile {
+    unsigned char* data = nullptr;  // owned here until the mesh takes it
     int size = 0;
+    int x = 0, y = 0;
+};
+
+struct BuildResult {
+    BuildResult() = default;
+    BuildResult(const BuildResult&) = delete;
+    BuildResult& operator=(const BuildResult&) = delete;
+    BuildResult(BuildResult&&) = default;
+    ~BuildResult();
+
+    std::vector<Tile> tiles;
+    float origin[3] = {0, 0, 0};
+    float tileSize = 0;  // world units
+    int tilesX = 0, tilesY = 0;
+    int maxPolysPerTile = 0;
     int polygons = 0;
     std::string problem;  // why there is no mesh
 };
 
-BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s);
+// Builds the tiles on up to `threads` threads; the result does not depend on how many.
+BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int threads);
 void freeMeshData(unsigned char* data);
 
 struct AgentSlot {

@@ -8,4 +8,8 @@ void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
     t.field("includeChildren", &NavMeshSurface::includeChildren);
 }
 
+void NavMeshIgnore::describe(TypeBuilder<NavMeshIgnore>& t) {
+    t.field("includeChildren", &NavMeshIgnore::includeChildren);
+}
+
 }  // namespace engine

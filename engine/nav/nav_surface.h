@@ -17,4 +17,13 @@ class NavMeshSurface : public Component {
     static void describe(TypeBuilder<NavMeshSurface>& t);
 };
 
+// Leaves the colliders of this object (and, with includeChildren, of its descendants) out of
+// the navigation mesh altogether: neither ground nor obstacle. For doors that open, curtains,
+// signs: things agents walk through or under.
+class NavMeshIgnore : public Component {
+  public:
+    bool includeChildren = true;
+    static void describe(TypeBuilder<NavMeshIgnore>& t);
+};
+
 }  // namespace engine

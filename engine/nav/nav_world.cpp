@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_internal.h"
@@ -38,10 +39,13 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kWarpDistance = 0.25f;
 const float kTargetExtents[3] = {2.0f, 3.0f, 2.0f};
 
-bool walkableObject(const GameObject& o) {
+// Whether a marker of type M on the object, or on an ancestor that covers its children,
+// applies to it.
+template <class M>
+bool marked(const GameObject& o) {
     for (const GameObject* g = &o; g; g = g->parent())
-        for (NavMeshSurface* s : g->getComponents<NavMeshSurface>())
-            if (s->isActiveAndEnabled() && (g == &o || s->includeChildren)) return true;
+        for (M* m : g->getComponents<M>())
+            if (m->isActiveAndEnabled() && (g == &o || m->includeChildren)) return true;
     return false;
 }
 
@@ -94,7 +98,8 @@ void collect(const World& world, Geometry& g) {
     std::vector<int> idx;
     world.forEachObject(
         [&](GameObject& o) {
-            bool walkable = walkableObject(o);
+            if (marked<NavMeshIgnore>(o)) return;
+            bool walkable = marked<NavMeshSurface>(o);
             bool gave = false;
             for (Collider* c : o.getComponents<Collider>()) {
                 if (!c->isActiveAndEnabled() || c->isTrigger || movesOnItsOwn(*c)) continue;
@@ -104,9 +109,17 @@ void collect(const World& world, Geometry& g) {
                 int base = static_cast<int>(g.verts.size() / 3);
                 for (Vec3 v : verts)
                     g.verts.insert(g.verts.end(), {v.x, v.y, v.z});
-                for (int i : idx)
-                    g.tris.push_back(base + i);
-                g.walkable.insert(g.walkable.end(), idx.size() / 3, walkable ? 1 : 0);
+                for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+                    // A walkable thing's undersides never carry anyone, and the ground's
+                    // underside would cost as much to voxelize as its top.
+                    Vec3 a = verts[static_cast<size_t>(idx[i])];
+                    Vec3 n = cross(verts[static_cast<size_t>(idx[i + 1])] - a,
+                                   verts[static_cast<size_t>(idx[i + 2])] - a);
+                    if (walkable && n.y < 0 && n.y * n.y > 0.25f * dot(n, n)) continue;
+                    g.tris.insert(g.tris.end(),
+                                  {base + idx[i], base + idx[i + 1], base + idx[i + 2]});
+                    g.walkable.push_back(walkable ? 1 : 0);
+                }
                 gave = gave || walkable;
                 if (!walkable) {
                     Geometry::Prism p = prismOf(verts);
@@ -210,19 +223,35 @@ bool NavWorld::rebuild() {
     Geometry g;
     collect(world_, g);
     if (g.surfaces == 0 && impl_->agents.empty()) return false;  // nothing here walks
-    BuildResult r = buildMeshData(g, settings);
-    buildMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // Up to four threads: a phone's worth, and the tiles of a town share them well.
+    int threads =
+        settings.buildThreads > 0
+            ? settings.buildThreads
+            : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    BuildResult r = buildMeshData(g, settings, threads);
     if (!r.problem.empty()) {
+        buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count();
         world_.log().warning("No navigation mesh for scene '" + world_.activeSceneName() +
                              "': " + r.problem + "; its agents stay where they are");
         return false;
     }
     impl_->mesh = dtAllocNavMesh();
     impl_->query = dtAllocNavMeshQuery();
-    bool meshOk = dtStatusSucceed(impl_->mesh->init(r.data, r.size, DT_TILE_FREE_DATA));
-    if (!meshOk) freeMeshData(r.data);  // the mesh took it only if it succeeded
-    if (!meshOk || dtStatusFailed(impl_->query->init(impl_->mesh, kMaxQueryNodes))) {
+    dtNavMeshParams np{};
+    np.orig[0] = r.origin[0];
+    np.orig[1] = r.origin[1];
+    np.orig[2] = r.origin[2];
+    np.tileWidth = np.tileHeight = r.tileSize;
+    np.maxTiles = r.tilesX * r.tilesY;
+    np.maxPolys = r.maxPolysPerTile;
+    bool ok = dtStatusSucceed(impl_->mesh->init(&np));
+    for (Tile& t : r.tiles) {
+        if (!ok) break;
+        ok = dtStatusSucceed(impl_->mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr));
+        if (ok) t.data = nullptr;  // the mesh has it now
+    }
+    if (!ok || dtStatusFailed(impl_->query->init(impl_->mesh, kMaxQueryNodes))) {
         clear();
         world_.log().error("No navigation mesh for scene '" + world_.activeSceneName() +
                            "': Detour refused the built mesh");
@@ -416,7 +445,7 @@ std::vector<Vec3> NavWorld::findPath(Vec3 from, Vec3 to) const {
     std::vector<dtPolyRef> polys(kMaxPolys);
     int npolys = 0;
     impl_->query->findPath(ra, rb, na, nb, impl_->filter.get(), polys.data(), &npolys, kMaxPolys);
-    if (npolys == 0) return out;
+    if (npolys == 0 || polys[static_cast<size_t>(npolys - 1)] != rb) return out;  // can't get there
     std::vector<float> pts(kMaxPoints * 3);
     int npts = 0;
     impl_->query->findStraightPath(na, nb, polys.data(), npolys, pts.data(), nullptr, nullptr,

@@ -40,8 +40,9 @@ struct NavBuildSettings {
     float regionMergeSize = 20;
     float edgeMaxLength = 12.0f;
     float edgeMaxError = 1.3f;
-    float detailSampleDistance = 6.0f;  // cells
-    float detailSampleMaxError = 1.0f;  // cell heights
+    float detailSampleDistance = 12.0f;  // cells between height samples (at least 1)
+    float detailSampleMaxError = 1.0f;   // cell heights
+    int buildThreads = 0;                // 0: as many as the machine has, up to four
 };
 
 class NavWorld : public Subsystem {

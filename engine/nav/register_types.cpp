@@ -7,6 +7,7 @@ namespace engine {
 
 void registerNavTypes(Registry& registry) {
     registerType<NavMeshSurface>(registry, "NavMeshSurface");
+    registerType<NavMeshIgnore>(registry, "NavMeshIgnore");
     registerType<NavMeshAgent>(registry, "NavMeshAgent");
 }
 

@@ -38,6 +38,21 @@ TEST_F(NavTest, PathGoesAroundAWall) {
     EXPECT_TRUE(around);
 }
 
+TEST_F(NavTest, IgnoredCollidersNeitherBlockNorCarry) {
+    ground(30);
+    // A wall across the whole ground with a doorway, and a door standing in it.
+    box("WallLeft", {-8.5f, 1.5f, 0}, {13, 3, 0.5f});
+    box("WallRight", {8.5f, 1.5f, 0}, {13, 3, 0.5f});
+    auto* door = box("Door", {0, 1.5f, 0}, {4, 3, 0.2f});
+    ASSERT_TRUE(nav->rebuild());
+    EXPECT_TRUE(nav->findPath({0, 0, -5}, {0, 0, 5}).empty());  // shut: no way through
+    door->gameObject().addComponent<engine::NavMeshIgnore>();
+    ASSERT_TRUE(nav->rebuild());
+    auto path = nav->findPath({0, 0, -5}, {0, 0, 5});
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_NEAR(path.back().z, 5.0f, 0.3f);
+}
+
 TEST_F(NavTest, MovingBodiesAgentsAndTheirCollidersAreNotBaked) {
     ground(20);
     auto* cart = box("Cart", {3, 0.5f, 0}, {2, 1, 2});
@@ -85,6 +100,36 @@ TEST_F(NavTest, ASceneWithoutNavigationSaysNothing) {
     box("Wall", {0, 0, 0}, {1, 1, 1});
     EXPECT_FALSE(nav->rebuild());
     EXPECT_EQ(world->log().size(), 0u);
+}
+
+}  // namespace
+}  // namespace nav_test
+
+namespace nav_test {
+namespace {
+
+// A ground several tiles across: the mesh is the same however many threads build it, and
+// agents walk across tile edges.
+TEST_F(NavTest, TiledBuildIsTheSameOnAnyNumberOfThreadsAndWalksAcrossTiles) {
+    ground(100);
+    for (int i = 0; i < 12; ++i)
+        box("Block", {-40.0f + 7.0f * i, 1.5f, (i % 3 - 1) * 20.0f}, {3, 3, 3});
+    auto triangles = [&](int threads) {
+        nav->settings.buildThreads = threads;
+        EXPECT_TRUE(nav->rebuild());
+        std::vector<engine::Vec3> v;
+        std::vector<int> idx;
+        nav->appendTriangles(v, idx);
+        return v;
+    };
+    auto one = triangles(1);
+    auto four = triangles(4);
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, four);
+    auto path = nav->findPath({-45, 0, -45}, {45, 0, 45});
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_NEAR(path.back().x, 45.0f, 0.5f);
+    EXPECT_NEAR(path.back().z, 45.0f, 0.5f);
 }
 
 }  // namespace

@@ -121,6 +121,26 @@ const TriggerCase kCases[] = {
          step();
      },
      {"", "Zone enter Ball, Ball enter Zone"}},
+    {"TriggersMeetOnlyWhenOneOfThemMoves",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         auto* still = t.box("Still", {0.5f, 0, 0}, {1, 1, 1}, true);  // inside the zone
+         t.listen(&still->gameObject());
+         step();
+         s.ball->isTrigger = true;  // a moving trigger meets both
+         place(s.ball, {0.5f, 0, 0});
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone, Ball enter Still, Still enter Ball"}},
+    {"IgnoredLayersNeverMeet",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         s.ball->gameObject().setLayer(9);
+         t.physics->ignoreLayerCollision(0, 9);
+         place(s.ball, kInside);
+         step();
+         t.physics->ignoreLayerCollision(0, 9, false);
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone"}},
     {"NothingMovesNothingReports",
      [](PhysicsTest& t, Scene&, auto step) {
          auto* wall = t.box("Wall", {0, 0, 0}, {1, 1, 1});
