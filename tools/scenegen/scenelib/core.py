@@ -143,19 +143,28 @@ def look_angles(frm, to):
 
 # ---- the component types the source tree registers --------------------------------------
 
-_REGISTERED = re.compile(r'registerType<[^>]*>\(\s*registry\s*,\s*"(\w+)"\s*\)')
+_REGISTERED = re.compile(r'registerType<\s*(?:\w+::)*(\w+)\s*(?:,[^>]*)?>\(\s*registry\s*,\s*"(\w+)"\s*\)')
+_DESCRIBE = re.compile(r'void\s+(\w+)::describe\(')
+_OP = re.compile(r'\.op\(\s*"(\w+)"')
 
 
 def registered_types():
-    """Every component type name registered in engine/ and game/ (scanned from the sources)."""
-    names = set()
+    """Every component type registered in engine/ and game/ (scanned from the sources), with
+    the operations its describe() binds: {type name: set of operation names}."""
+    classes, ops = {}, {}
     for top in ("engine", "game"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
             for f in files:
-                if f.endswith(".cpp"):
-                    with open(os.path.join(folder, f), encoding="utf-8") as src:
-                        names.update(_REGISTERED.findall(src.read()))
-    return names
+                if not f.endswith(".cpp"):
+                    continue
+                with open(os.path.join(folder, f), encoding="utf-8") as src:
+                    code = src.read()
+                for cls, name in _REGISTERED.findall(code):
+                    classes[cls] = name
+                for m in _DESCRIBE.finditer(code):
+                    end = code.find("\n}", m.end())
+                    ops.setdefault(m.group(1), set()).update(_OP.findall(code[m.end():end]))
+    return {name: ops.get(cls, set()) for cls, name in classes.items()}
 
 
 def drop_unregistered(node, known, dropped):
@@ -180,6 +189,9 @@ def drop_unregistered(node, known, dropped):
         for c in calls:
             if c["component"] not in known:
                 dropped.add(c["component"])
+                node.remove(c)
+            elif c["op"] not in known[c["component"]]:
+                dropped.add(c["component"] + "." + c["op"])
                 node.remove(c)
         for v in node:
             drop_unregistered(v, known, dropped)
