@@ -39,9 +39,9 @@ class CommandTable {
 
 // Each group of commands adds itself (driver/*_commands.cpp).
 void addCoreCommands(CommandTable& table);
-void addPlannedCommands(CommandTable& table);
 void addUiCommands(CommandTable& table);  // ui, tap, type, audio, screenshot
 void addAdsCommands(CommandTable& table);
+void addWorldCommands(CommandTable& table);  // goto, look, interact, touch
 
 class Driver {
   public:

@@ -9,7 +9,7 @@ from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
 HEIGHT = 3.8
-DOOR_X0, DOOR_X1, DOOR_H = 19.2, 20.8, 2.5
+DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.2, 2.5
 WALL_COL = "#e8d5b5"
 MY_TEX = "textures/MyTexture/"
 
@@ -273,8 +273,8 @@ def cafe(starts):
         quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
         quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
         door(),
-        obj("DoorVolume", pos=(20.0, 1.25, 8.9), comps=[
-            box((2.2, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
+        obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
+            box((2.6, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
         obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
             box((X1 - X0 - 2 * WALL, HEIGHT, Z1 - Z0 - 2 * WALL), trigger=True),
             comp("InCafe")]),

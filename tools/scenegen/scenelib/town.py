@@ -9,7 +9,7 @@ from .core import box, comp, mesh, obj, vec
 
 WALL = 0.3          # wall thickness
 FLOOR_TOP = 0.05    # floors are slabs from 0 to this height
-DOOR_W = 2.0        # open doorways of the shops, home and office
+DOOR_W = 2.2        # open doorways of the shops, home and office
 DOOR_H = 2.7
 
 TEX = "textures/world/"
