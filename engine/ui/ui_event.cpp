@@ -43,8 +43,10 @@ OpArg argFrom(const Value& v) {
 
 void UiEvent::invoke(World& world, const std::string& owner) const {
     // Copies: a listener may rewire this very event (or destroy its owner).
+    std::weak_ptr<char> alive = alive_.p;
     auto calls = persistent_;
     for (const PersistentCall& c : calls) {
+        if (alive.expired()) return;  // the last call took this event with it
         GameObject* target = c.target.get();
         if (!target) {
             world.log().warning(owner + ": the object '" + c.targetPath + "' of a " + c.op +
@@ -63,6 +65,7 @@ void UiEvent::invoke(World& world, const std::string& owner) const {
         }
         comp->call(c.op, argFrom(c.arg));
     }
+    if (alive.expired()) return;
     auto listeners = listeners_;
     for (const auto& [id, f] : listeners)
         if (f) f();
