@@ -242,12 +242,28 @@ def edit_zone():
 
 
 def decor():
+    lights = []
+    for i, (x, z) in enumerate(((15, 14), (15, 22), (22, 14), (22, 22), (29, 14), (29, 22))):
+        lights.append(block("Light%d" % (i + 1), (x, HEIGHT - 0.03, z), (2.4, 0.04, 0.5),
+                            "#fffde7", collider=False, unlit=True))
+    stools = [obj("Stool%d" % (i + 1), pos=(24.2 + i * 0.9, 0.35, 26.2), scale=(0.4, 0.35, 0.4),
+                  comps=[mesh("cylinder", "#b71c1c"), box()]) for i in range(3)]
     return [
         block("PlantWest", (10.7, 0.6, 26.9), (0.6, 1.2, 0.6), "#2e7d32"),
         block("PlantEast", (27.5, 0.6, 11.0), (0.6, 1.2, 0.6), "#2e7d32"),
         quad("PaintSign", (10.17, 2.6, 12.4), (2.4, 0.6), TEX + "sign_paint.png",
              rot=(0, 270, 0)),
+        quad("PcZoneSign", (10.17, 3.3, 19.2), (3.2, 0.8), TEX + "sign_pc_zone.png",
+             rot=(0, 270, 0)),
+        quad("LoungeSign", (28.0, 1.45, 16.9), (1.8, 0.45), TEX + "sign_lounge.png"),
         block("Rug", (20, 0.06, 20), (5, 0.02, 7), "#3949ab", collider=False),
+        obj("CeilingLights", children=lights),
+        obj("SnackBar", children=[
+            block("Counter", (25.1, 0.55, 27.2), (3.2, 1.1, 0.7), "#4e342e"),
+            block("Top", (25.1, 1.12, 27.2), (3.3, 0.05, 0.8), "#8d6e63", collider=False),
+            quad("Sign", (25.1, 1.65, 27.68), (2.2, 0.55), TEX + "sign_snacks.png"),
+            block("Fridge", (26.9, 0.9, 27.3), (0.6, 1.8, 0.6), "#eceff1"),
+        ] + stools),
     ]
 
 

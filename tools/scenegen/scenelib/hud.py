@@ -226,23 +226,28 @@ def paint_panel(surfaces):
     body = tab_row([s["tab"] for s in surfaces], lambda i: [
         ui_call("PaintPanelOnOff", i),
         director_call("SelectObjectWhichIsToBeTextured", surfaces[i]["object"])], 1120)
-    body.append(label("Hint", "Choose a surface to see its textures.", rt(pos=(0, -20),
-                                                                             size=(800, 60)),
-                      28, "#b0bec5"))
+    body.append(label("Hint", "Choose a surface above, then tap a texture to get it. Change "
+                      "the café's look in edit mode, on the paint mark.",
+                      rt((0.5, 0), pivot=(0.5, 0), pos=(0, 34), size=(900, 70)), 24, "#b0bec5"))
     body.append(node("Tabs", stretch(), [], tabs))
     body.append(close_cross([ui_call("ClosePaintPanel")]))
     return dialog("PaintPanel", "PAINT & DECOR", (1120, 640), body, title_col=ORANGE)
 
 
 def _narrow_card(card, w, h):
+    """A card for a seven-across grid: a square picture on top, caption and price below."""
     card["components"][0]["sizeDelta"] = [w, h]
     for kid in card["children"]:
         r = kid["components"][0]
         if kid["name"] == "Picture":
             r["sizeDelta"] = [w - 20, w - 20]
+            r["anchoredPosition"] = [0, -10]
+        elif kid["name"] == "Caption":
+            r["sizeDelta"], r["anchoredPosition"] = [w - 8, 44], [0, 50]
+            kid["components"][1]["fontSize"] = 18
         else:
-            r["sizeDelta"] = [w - 10, r["sizeDelta"][1]]
-            kid["components"][1]["fontSize"] = min(kid["components"][1]["fontSize"], 20)
+            r["sizeDelta"], r["anchoredPosition"] = [w - 8, 34], [0, 14]
+            kid["components"][1]["fontSize"] = 22
 
 
 def pawn_panel(paintings):
@@ -252,7 +257,7 @@ def pawn_panel(paintings):
         card = item_card(name, caption, price, "textures/world/painting%d.png" % (i + 1), calls,
                          price_text=str(price) if price > 0 else "FREE")
         _narrow_card(card, 140, 250)
-        card["children"][0]["components"][0]["sizeDelta"] = [110, 138]
+        card["children"][0]["components"][0]["sizeDelta"] = [112, 140]
         cards.append(card)
     grid = shop_grid("Paintings", cards, active=True, columns=7, cell=(140, 250))
     grid["components"][0] = stretch((60, 140), (0, -40))
