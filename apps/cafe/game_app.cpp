@@ -77,7 +77,6 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     w.install<engine::Input>();
     w.install<engine::Application>(w);
     engine::installEngine(w);
-    // The gameplay scene walks, drives and sweeps: colliders, triggers, cars and customers.
     engine::installPhysicsAndNavigation(w);
     app->platform_->attach(w);
     game::installGame(w);

@@ -42,11 +42,11 @@ OpArg argFrom(const Value& v) {
 }  // namespace
 
 void UiEvent::invoke(World& world, const std::string& owner) const {
-    // Copies: a listener may rewire this very event (or destroy its owner).
-    std::weak_ptr<char> alive = alive_.p;
+    // Copies, both taken before anything runs: a call may rewire this very event or destroy
+    // its owner (a scene change between frames frees the button at once).
     auto calls = persistent_;
+    auto listeners = listeners_;
     for (const PersistentCall& c : calls) {
-        if (alive.expired()) return;  // the last call took this event with it
         GameObject* target = c.target.get();
         if (!target) {
             world.log().warning(owner + ": the object '" + c.targetPath + "' of a " + c.op +
@@ -65,8 +65,6 @@ void UiEvent::invoke(World& world, const std::string& owner) const {
         }
         comp->call(c.op, argFrom(c.arg));
     }
-    if (alive.expired()) return;
-    auto listeners = listeners_;
     for (const auto& [id, f] : listeners)
         if (f) f();
 }

@@ -10,7 +10,6 @@
 //   "onClick": [{"target": "Canvas/Menu", "component": "MainMenuHandler",
 //                "op": "OpenLevel", "arg": 3}]
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,20 +48,9 @@ class UiEvent {
     void addPersistentCall(PersistentCall c) { persistent_.push_back(std::move(c)); }
 
   private:
-    // Expires with this event. A call may take the event's control with it (a button that
-    // loads another scene); invoke() then stops instead of reading the freed event. Copies of
-    // an event get a token of their own.
-    struct AliveToken {
-        std::shared_ptr<char> p = std::make_shared<char>(0);
-        AliveToken() = default;
-        AliveToken(const AliveToken&) : AliveToken() {}
-        AliveToken& operator=(const AliveToken&) { return *this; }
-    };
-
     std::vector<PersistentCall> persistent_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 1;
-    AliveToken alive_;
 };
 
 template <>

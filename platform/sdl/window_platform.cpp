@@ -93,7 +93,9 @@ class WindowPlatform final : public Platform {
     }
 
     ~WindowPlatform() override {
-        if (world_ && world_->get<engine::RenderSystem>())
+        // The world usually goes first; only a world that outlives the window must forget
+        // the renderer it was lent.
+        if (auto alive = worldAlive_.lock(); alive && world_->get<engine::RenderSystem>())
             world_->get<engine::RenderSystem>()->setRenderer(nullptr);
         SDL_StopTextInput();
         SDL_GL_DeleteContext(gl_);
@@ -105,6 +107,7 @@ class WindowPlatform final : public Platform {
 
     void attach(engine::World& world) override {
         world_ = &world;
+        worldAlive_ = world.runToken();
         engine::Log& log = world.log();
         auto font = Font::load(options_.fontFile, log);
         auto renderer = std::make_unique<GlRenderer>(window_, std::move(font));
@@ -288,6 +291,7 @@ class WindowPlatform final : public Platform {
     SDL_GLContext gl_;
     PlatformOptions options_;
     engine::World* world_ = nullptr;
+    std::weak_ptr<void> worldAlive_;
     GlRenderer* renderer_ = nullptr;
     Uint64 last_ = 0;
     float pixelsPerPoint_ = 1;
