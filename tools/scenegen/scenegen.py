@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenelib import prefabs  # noqa: E402
 from scenelib.cafe import cafe, garbage  # noqa: E402
 from scenelib.core import (ASSETS, drop_unregistered, load_data, obj, prefab_text,  # noqa: E402
-                           registered_types, scene_text)
+                           registered_types, scene_text, snap_world_colors)
 from scenelib.gameplay import cut_cameras, systems, world_cameras  # noqa: E402
 from scenelib.hud import canvases  # noqa: E402
 from scenelib.people import customers, player, waypoints  # noqa: E402
@@ -79,11 +79,13 @@ def outputs():
     files = {}
     objects = copy.deepcopy(scene_objects(levels, shop))
     drop_unregistered(objects, known, dropped)
+    snap_world_colors(objects)
     files["scenes/GamePlay.json"] = scene_text(
         objects, "The gameplay scene: the town, the café, the level table and the HUD.")
     for name, (make, comment) in prefabs.ALL.items():
         o = make()
         drop_unregistered(o, known, dropped)
+        snap_world_colors(o)
         files["prefabs/%s.json" % name] = prefab_text(o, comment)
     return files, dropped
 

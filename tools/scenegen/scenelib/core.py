@@ -237,3 +237,40 @@ def scene_text(objects, comment):
 
 def prefab_text(o, comment):
     return HEADER + "// " + comment + "\n" + _dump_object(o, 0) + "\n"
+
+
+# ---- the world's palette ------------------------------------------------------------------
+
+# The renderer draws each distinct material once, for all the meshes that share it, so the
+# world keeps to a small palette: every mesh colour is snapped to its nearest entry.
+PALETTE = (
+    "#ffffff", "#f5f5f5", "#e8d5b5", "#f2e6c9", "#d7ccc8", "#b0bec5", "#90a4ae", "#546e7a",
+    "#37474f", "#212121", "#a1887f", "#8d6e63", "#5d4037", "#4caf50", "#2e7d32", "#e53935",
+    "#1e88e5", "#3949ab", "#fb8c00", "#fbc02d", "#fff59d", "#8e24aa", "#26a69a", "#f1c27d",
+    "#e3f2fd", "#f3e5f5", "#9fd3f2",
+)
+
+
+def _rgb(h):
+    return tuple(int(h[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def snap_color(h):
+    if not (isinstance(h, str) and h.startswith("#") and len(h) == 7):
+        return h
+    c = _rgb(h)
+    return min(PALETTE, key=lambda p: sum((a - b) ** 2 for a, b in zip(c, _rgb(p))))
+
+
+def snap_world_colors(node):
+    """Snaps the colour of every mesh renderer's material under `node` to the palette."""
+    if isinstance(node, dict):
+        if node.get("type") == "MeshRenderer" and isinstance(node.get("material"), dict):
+            m = node["material"]
+            if "color" in m:
+                m["color"] = snap_color(m["color"])
+        for v in node.values():
+            snap_world_colors(v)
+    elif isinstance(node, list):
+        for v in node:
+            snap_world_colors(v)
