@@ -109,7 +109,11 @@ Value gotoCommand(DriverContext& ctx, const Value& in) {
             "plays, or a panel holds the controls)");
     Vec3 p = target->transform().position();
     // Feet (or wheels) on the floor under the target, as walking there would leave them.
-    if (auto floor = floorUnder(pw, p, 0.6f, 3.0f)) p.y = *floor;
+    auto floor = floorUnder(pw, p, 0.6f, 3.0f);
+    if (!floor)
+        throw CommandError("there is no floor under '" + target->path() +
+                           "' to walk to (nothing solid within 3 units below it)");
+    p.y = *floor;
     if (car) {
         p.y += 0.05f;
         stopBody(*car);
