@@ -41,7 +41,7 @@ def main_panel():
 
 
 def objective_panel():
-    return node("ObjectivePanel", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(840, 200)),
+    return node("ObjectivePanel", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(760, 210)),
                 [image(WHITE, HUD + "panel.png")], [
                     label("Header", "OBJECTIVE", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -14),
                                                      size=(600, 32)), 24, TEAL, bold=True),
