@@ -37,6 +37,9 @@ struct MeshData {
     Vec3 boundsMin, boundsMax;
 };
 
-const MeshData& primitiveMesh(PrimitiveMesh kind);
+// `detail` 0 is the full mesh; 1 a coarse one for objects that cover few pixels (the same
+// for the flat-sided cube, plane and quad).
+const MeshData& primitiveMesh(PrimitiveMesh kind, int detail = 0);
+inline constexpr int kMeshDetails = 2;
 
 }  // namespace engine

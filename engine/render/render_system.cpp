@@ -13,7 +13,7 @@ QualitySettings qualitySettings(int level) {
         case 1:
             return {0.6f, 0.5f, 0};
         case 2:
-            return {0.8f, 0.75f, 2};
+            return {0.8f, 0.75f, 0};
         default:
             return {1.0f, 1.0f, 4};
     }

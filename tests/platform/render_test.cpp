@@ -234,6 +234,6 @@ TEST(Meshes, PrimitivesAreClosedOrFlatAndFaceOutward) {
                          : kind == engine::PrimitiveMesh::Cylinder
                              ? engine::kPi * 0.5f
                              : engine::kPi * (0.25f + 1 / 6.0f);
-        EXPECT_NEAR(-volume, expected, expected * 0.03f);
+        EXPECT_NEAR(-volume, expected, expected * 0.1f);  // polygons inside the curve
     }
 }

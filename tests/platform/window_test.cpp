@@ -111,6 +111,15 @@ TEST_F(Window, TheMainMenuShowsUpInTheWindow) {
     EXPECT_EQ(command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}"),
               R"({"ok":true,"file":")" + file + "\"}");
     expectNotBlank(file);
+    // The UI is drawn over the world: the play button's colour at its place.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px);
+    const unsigned char* at = px + (560 * w + 540) * 3;
+    EXPECT_NEAR(at[0], 0xff, 8);
+    EXPECT_NEAR(at[1], 0x9a, 8);
+    EXPECT_NEAR(at[2], 0x30, 8);
+    stbi_image_free(px);
     EXPECT_EQ(command(driver, R"({"cmd": "tap", "path": "Canvas/Play"})"),
               R"({"ok":true,"hit":"Canvas/Play"})");
 }
