@@ -197,3 +197,17 @@ TEST_F(Window, WithoutASoundDeviceTheGamePlaysSilentWithOneLine) {
     EXPECT_EQ(lines, 1u);
     EXPECT_TRUE(app->frame(1.0 / 60));
 }
+
+TEST_F(Window, HeadlessRunsOpenNoWindowAndNoSoundDevice) {
+    cafe::Options o;
+    o.headless = true;
+    o.script = "-";
+    o.assetsDir = fixtureAssets();
+    o.dataDir = data.path();
+    std::string error;
+    auto app = cafe::GameApp::create(o, "cafe", error);
+    ASSERT_TRUE(app) << error;
+    for (int i = 0; i < 3; ++i)
+        app->frame(1.0 / 60);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
+}
