@@ -3,6 +3,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
@@ -28,6 +30,11 @@ void installEngine(World& world) {
     installRender(world);
     installUi(world);
     installAudio(world);
+}
+
+void installPhysicsAndNavigation(World& world) {
+    if (!world.get<PhysicsWorld>()) world.install<PhysicsWorld>(world);
+    if (!world.get<NavWorld>()) world.install<NavWorld>(world);
 }
 
 }  // namespace engine

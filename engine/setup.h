@@ -19,6 +19,10 @@ void registerAnimTypes(Registry& registry);
 // All of the above.
 void registerEngineTypes(Registry& registry);
 
+// Installs the physics world, then the navigation world (engine/physics/physics_world.h,
+// engine/nav/nav_world.h). Install Input before, so cars and the walking character read it.
+void installPhysicsAndNavigation(World& world);
+
 // Installs the engine's own subsystems into a world, each with its null backend (input,
 // application, rendering with the NullRenderer, UI and its event system, audio with the
 // recording backend) and the resource loaders (textures, sprites, clips). Safe to call when

@@ -3,6 +3,9 @@
 #include "engine/core/world.h"
 #include "game/ads/register_types.h"
 #include "game/audio/register_types.h"
+#include "game/cafe/register_types.h"
+#include "game/economy/register_types.h"
+#include "game/gameplay/register_types.h"
 #include "game/menus/register_types.h"
 #include "game/online/register_types.h"
 #include "game/state/register_types.h"
@@ -15,6 +18,9 @@ void registerGameTypes(engine::Registry& registry) {
     registerAudioTypes(registry);
     registerAdsTypes(registry);
     registerMenusTypes(registry);
+    registerGameplayTypes(registry);
+    registerCafeTypes(registry);
+    registerEconomyTypes(registry);
 }
 
 void installGame(engine::World& world) {

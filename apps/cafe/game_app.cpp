@@ -77,6 +77,7 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     w.install<engine::Input>();
     w.install<engine::Application>(w);
     engine::installEngine(w);
+    engine::installPhysicsAndNavigation(w);
     app->platform_->attach(w);
     game::installGame(w);
 

@@ -1,8 +1,11 @@
+#include "engine/anim/animator.h"
+#include "engine/core/type_builder.h"
 #include "engine/setup.h"
 
 namespace engine {
 
-// Registers the anim components (filled in as the subsystem grows).
-void registerAnimTypes(Registry& /*registry*/) {}
+void registerAnimTypes(Registry& registry) {
+    registerType<Animator>(registry, "Animator");
+}
 
 }  // namespace engine

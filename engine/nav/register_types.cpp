@@ -1,8 +1,14 @@
+#include "engine/core/type_builder.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
 #include "engine/setup.h"
 
 namespace engine {
 
-// Registers the nav components (filled in as the subsystem grows).
-void registerNavTypes(Registry& /*registry*/) {}
+void registerNavTypes(Registry& registry) {
+    registerType<NavMeshSurface>(registry, "NavMeshSurface");
+    registerType<NavMeshIgnore>(registry, "NavMeshIgnore");
+    registerType<NavMeshAgent>(registry, "NavMeshAgent");
+}
 
 }  // namespace engine

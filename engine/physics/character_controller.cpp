@@ -95,47 +95,68 @@ uint32_t CharacterController::move(Vec3 motion) {
     const float minWalkY = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDegToRad);
 
     Vec3 start = ws.center;
-    Vec3 pos = m.depenetrate(start);
+    Vec3 from = m.depenetrate(start);
     Vec3 horizontal{motion.x, 0, motion.z};
     float vertical = motion.y;
 
-    // Up a step: lift first, so the sideways sweep passes over anything low enough.
-    float lifted = 0;
-    if (length(horizontal) > kTiny && stepOffset > 0 && vertical <= 0) {
-        Vec3 before = pos;
-        m.travel(pos, Vec3::up() * stepOffset);
-        lifted = pos.y - before.y;
-    }
-
-    Vec3 remaining = horizontal;
-    for (int i = 0; i < kSlideIterations && length(remaining) > kTiny; ++i) {
-        float len = length(remaining);
-        Vec3 before = pos;
-        SweepHit h = m.travel(pos, remaining);
-        if (!h.hit) break;
-        flags_ |= kCollidedSides;
-        Vec3 n = h.normal;
-        if (n.y < minWalkY) {
-            // Too steep to walk up: slide along it as if it were an upright wall.
-            n.y = 0;
-            n = normalize(n);
-            if (length(n) < 0.5f) break;
+    // One try at the whole move. With a lift, the sideways sweep passes over anything up to
+    // a step high; if that doesn't end on walkable ground the move is tried again without.
+    struct Outcome {
+        Vec3 pos;
+        uint32_t flags = 0;
+        bool grounded = false;
+        float lifted = 0;
+    };
+    auto attempt = [&](bool lift) {
+        Outcome o;
+        Vec3 pos = from;
+        if (lift && length(horizontal) > kTiny && stepOffset > 0 && vertical <= 0) {
+            m.travel(pos, Vec3::up() * stepOffset);
+            o.lifted = pos.y - from.y;
         }
-        Vec3 left = remaining * (1.0f - length(pos - before) / len);
-        remaining = left - n * dot(left, n);
-    }
+        Vec3 remaining = horizontal;
+        for (int i = 0; i < kSlideIterations && length(remaining) > kTiny; ++i) {
+            float len = length(remaining);
+            Vec3 before = pos;
+            SweepHit h = m.travel(pos, remaining);
+            if (!h.hit) break;
+            o.flags |= kCollidedSides;
+            Vec3 n = h.normal;
+            if (n.y < minWalkY) {
+                // Too steep to walk up: slide along it as if it were an upright wall.
+                n.y = 0;
+                n = normalize(n);
+                if (length(n) < 0.5f) break;
+            }
+            Vec3 left = remaining * (1.0f - length(pos - before) / len);
+            remaining = left - n * dot(left, n);
+        }
+        if (vertical > 0 && m.travel(pos, Vec3::up() * vertical).hit) o.flags |= kCollidedAbove;
 
-    if (vertical > 0) {
-        SweepHit h = m.travel(pos, Vec3::up() * vertical);
-        if (h.hit) flags_ |= kCollidedAbove;
-    }
-    float down = lifted + std::max(0.0f, -vertical);
-    float clearance = 0;
-    SweepHit ground = m.probeDown(pos, down, clearance);
-    float drop = std::min(down, std::max(0.0f, clearance));
-    pos -= Vec3::up() * drop;
-    grounded_ = ground.hit && clearance <= down + m.skin() && ground.normal.y >= minWalkY;
-    if (ground.hit && clearance <= down + m.skin()) flags_ |= kCollidedBelow;
+        // Down by the lift and the fall, looking a little further for ground to stand on.
+        float down = o.lifted + std::max(0.0f, -vertical);
+        float clearance = 0;
+        SweepHit g = m.probeDown(pos, down, clearance);
+        float drop = std::min(down, std::max(0.0f, clearance));
+        pos -= Vec3::up() * drop;
+        if (g.hit && clearance <= down + m.skin()) {
+            o.flags |= kCollidedBelow;
+            if (g.normal.y >= minWalkY) {
+                o.grounded = true;
+            } else if (down - drop > kTiny) {
+                // On a steep face or an edge: the rest of the fall slides off it.
+                Vec3 rest = -Vec3::up() * (down - drop);
+                m.travel(pos, rest - g.normal * dot(rest, g.normal));
+            }
+        }
+        o.pos = pos;
+        return o;
+    };
+    Outcome out = attempt(true);
+    if (out.lifted > 0 && !out.grounded) out = attempt(false);
+    Vec3 pos = out.pos;
+    flags_ = out.flags;
+    grounded_ = out.grounded;
 
     Vec3 delta = pos - start;
     if (length(delta) > 0) {

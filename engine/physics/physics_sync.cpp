@@ -168,8 +168,9 @@ void Impl::rebuildCompound(BodySlot& b) {
             int i = static_cast<int>(std::find(b.members.begin(), b.members.end(), s) -
                                      b.members.begin());
             const btTransform& cur = b.compound->getChildTransform(i);
-            if (!(cur.getOrigin() - rel.getOrigin()).fuzzyZero() ||
-                std::fabs(cur.getRotation().dot(rel.getRotation())) < 1 - 1e-7f)
+            // Rounding moves a carried collider by millionths every step; only real moves count.
+            if ((cur.getOrigin() - rel.getOrigin()).length2() > 1e-8f ||
+                std::fabs(cur.getRotation().dot(rel.getRotation())) < 1 - 1e-6f)
                 b.compound->updateChildTransform(i, rel, false);
             continue;
         }

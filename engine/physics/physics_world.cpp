@@ -238,6 +238,8 @@ void PhysicsWorld::fixedStep(float dt) {
     for (VehicleController* v : vehicles_)
         v->physicsStep(dt);
     impl_->dynamics->stepSimulation(dt, 0);
+    for (VehicleController* v : vehicles_)
+        v->physicsStepped(dt);
     impl_->writeBackBodies();
     ++steps_;
     dirty_ = true;

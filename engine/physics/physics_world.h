@@ -19,8 +19,9 @@
 //   - onTriggerStay(other):  at every following step while they still overlap;
 //   - onTriggerExit(other):  at the first step they no longer overlap.
 // Each report goes to every enabled component of both colliders' objects, each getting the
-// other collider. Within a step: all enters, then all stays, then all exits, in a fixed order
-// (so the same inputs give the same reports).
+// other collider; the trigger's object hears first (of two triggers, the one that came into
+// the world first). Within a step: all enters, then all stays, then all exits, in a fixed
+// order (so the same inputs give the same reports).
 // Deactivating an object or disabling (or destroying) a collider ends its contacts silently:
 // no exit is reported, nothing more is reported while it is off, and when it comes back inside
 // a volume that is a new enter. Unloading a scene reports nothing either.
@@ -81,6 +82,11 @@ class PhysicsWorld : public Subsystem {
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                       LayerMask layers = kDefaultRaycastLayers,
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
+    std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
+                                      LayerMask layers = kDefaultRaycastLayers,
+                                      QueryTriggers triggers = QueryTriggers::UseGlobal) {
+        return raycast(ray.origin, ray.direction, maxDistance, layers, triggers);
+    }
     // Every collider along the ray, nearest first.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                        LayerMask layers = kDefaultRaycastLayers,
@@ -140,9 +146,15 @@ class PhysicsWorld : public Subsystem {
 };
 
 // Ray cast through the world's PhysicsWorld; no hit when none is installed. A camera turns a
-// screen point into `origin` and `direction` and passes them here.
+// screen point into a ray (Camera::screenPointToRay) and passes it here; "unbounded" casts
+// pass kMaxRayDistance.
 std::optional<RaycastHit> raycast(World& world, Vec3 origin, Vec3 direction, float maxDistance,
                                   LayerMask layers = kDefaultRaycastLayers,
                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+inline std::optional<RaycastHit> raycast(World& world, const Ray& ray, float maxDistance,
+                                         LayerMask layers = kDefaultRaycastLayers,
+                                         QueryTriggers triggers = QueryTriggers::UseGlobal) {
+    return raycast(world, ray.origin, ray.direction, maxDistance, layers, triggers);
+}
 
 }  // namespace engine

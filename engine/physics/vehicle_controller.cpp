@@ -57,6 +57,13 @@ struct VehicleState {
     std::vector<bool> front;               // steering wheels
     std::vector<Ref<GameObject>> visuals;  // per wheel, may be empty
     std::vector<Quat> restTurn;            // each visual's rotation relative to the car at rest
+    // The chassis' travel over the last step. Bullet's own velocity right after a step holds
+    // the suspension's push that gravity takes back in the next one, so a parked car would
+    // read as moving; what it really moved is the honest speed.
+    btVector3 lastOrigin{0, 0, 0};
+    bool haveOrigin = false;
+    btVector3 travel{0, 0, 0};
+    float travelDt = 0;
 
     ~VehicleState() {
         if (vehicle && physics) physics->impl().dynamics->removeVehicle(vehicle.get());
@@ -186,11 +193,13 @@ void VehicleController::physicsStep(float dt) {
     }
     btRaycastVehicle& v = *state_->vehicle;
     int n = v.getNumWheels();
+    state_->lastOrigin = state_->chassis->body->getWorldTransform().getOrigin();
+    state_->haveOrigin = true;
     float throttle = 0, steerIn = 0, brake = 0;
     bool driving = enabled() && engineRunning;
     if (driving) readInput(throttle, steerIn, brake);
 
-    float kmh = v.getCurrentSpeedKmHour();
+    float kmh = ForwardSpeed();
     float engine = 0;
     float brakeShare = brake;
     if (throttle > 0) {
@@ -230,13 +239,21 @@ void VehicleController::physicsStep(float dt) {
     }
 }
 
+void VehicleController::physicsStepped(float dt) {
+    if (!state_ || !state_->haveOrigin) return;
+    state_->travel = state_->chassis->body->getWorldTransform().getOrigin() - state_->lastOrigin;
+    state_->travelDt = dt;
+}
+
 float VehicleController::CurrentSpeed() const {
-    if (!state_) return 0;
-    return state_->chassis->body->getLinearVelocity().length() * 3.6f;
+    if (!state_ || state_->travelDt <= 0) return 0;
+    return state_->travel.length() / state_->travelDt * 3.6f;
 }
 
 float VehicleController::ForwardSpeed() const {
-    return state_ ? state_->vehicle->getCurrentSpeedKmHour() : 0.0f;
+    if (!state_ || state_->travelDt <= 0) return 0;
+    const btVector3 fwd = state_->chassis->body->getWorldTransform().getBasis().getColumn(2);
+    return state_->travel.dot(fwd) / state_->travelDt * 3.6f;
 }
 
 int VehicleController::WheelsOnGround() const {

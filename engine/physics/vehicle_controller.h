@@ -61,7 +61,8 @@ class VehicleController : public Component {
     void StopEngine() { engineRunning = false; }
     void ToggleEngine() { engineRunning = !engineRunning; }
     bool IsEngineRunning() const { return engineRunning; }
-    // Speed in km/h: the chassis' speed over ground in any direction, never negative.
+    // Speed in km/h: how far the chassis moved over the last physics step (in scene units,
+    // taken as metres) per hour, in any direction, never negative.
     float CurrentSpeed() const;
     // Speed along the car's forward axis in km/h, negative when reversing.
     float ForwardSpeed() const;
@@ -78,7 +79,8 @@ class VehicleController : public Component {
     friend class PhysicsWorld;
     bool usesBody(const physics_detail::BodySlot& b) const;
     void detachFromPhysics();
-    void physicsStep(float dt);
+    void physicsStep(float dt);     // before Bullet's step: input to the wheels
+    void physicsStepped(float dt);  // after it: how far the car went
     bool attach();
     void readInput(float& throttle, float& steer, float& brake) const;
 

@@ -42,8 +42,10 @@ OpArg argFrom(const Value& v) {
 }  // namespace
 
 void UiEvent::invoke(World& world, const std::string& owner) const {
-    // Copies: a listener may rewire this very event (or destroy its owner).
+    // Copies, both taken before anything runs: a call may rewire this very event or destroy
+    // its owner (a scene change between frames frees the button at once).
     auto calls = persistent_;
+    auto listeners = listeners_;
     for (const PersistentCall& c : calls) {
         GameObject* target = c.target.get();
         if (!target) {
@@ -63,7 +65,6 @@ void UiEvent::invoke(World& world, const std::string& owner) const {
         }
         comp->call(c.op, argFrom(c.arg));
     }
-    auto listeners = listeners_;
     for (const auto& [id, f] : listeners)
         if (f) f();
 }

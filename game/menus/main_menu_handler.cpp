@@ -1,49 +1,423 @@
 #include "game/menus/main_menu_handler.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/video_player.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "game/ads/monetization_manager.h"
+#include "game/audio/audio_clips_source.h"
+#include "game/audio/sound_manager.h"
+#include "game/online/cloud_profile_manager.h"
 #include "game/state/game_manager.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* kFirstTimeKey = "FirstTime";
+constexpr const char* kQualityKey = "Quality";
+constexpr float kSwellSeconds = 0.6f;
+
+engine::Text* firstText(const engine::Button* b) {
+    return b ? b->gameObject().getComponentInChildren<engine::Text>(true) : nullptr;
+}
+
+// The first image below the button (not the button's own face).
+engine::Image* firstChildImage(const engine::Button* b) {
+    if (!b) return nullptr;
+    for (const auto& child : b->gameObject().children())
+        if (auto* img = child->getComponentInChildren<engine::Image>(true)) return img;
+    return nullptr;
+}
+
+void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
 
 void MainMenuHandler::awake() {
     if (!instance) instance = this;
 }
 
+void MainMenuHandler::start() {
+    engine::Preferences& prefs = world().prefs();
+    auto* app = world().get<engine::Application>();
+    if (prefs.getInt(kFirstTimeKey) != 0) {
+        StopVideo();
+        int n = prefs.getInt(kQualityKey);
+        if (app) app->setQualityLevel(n);
+        showQualityMark(n);
+    } else {
+        prefs.setInt(kFirstTimeKey, 1);
+        invoke("StopVideo", 9);
+        prefs.setInt(kQualityKey, 1);
+        if (app) app->setQualityLevel(1);
+        OnChangeNameBtnCLick();
+        OpenAddCashFirstTime();
+        showQualityMark(1);
+    }
+    ShowName(NameButton.get());
+    if (CafeOpenClose) CafeOpenClose->sprite = CafeClose;
+    ShowCash();
+    if (PlayButton) {
+        engine::GameObject& play = PlayButton->gameObject();
+        engine::TweenManager& tw = world().tweens();
+        tw.scale(play, engine::Vec3{0.9f, 0.9f, 0.9f}, 1.5f).setLoops(-1, engine::LoopType::Yoyo);
+        tw.punchPosition(play, engine::Vec3{3, 2, 0}, 3, 10, 1, true)
+            .setLoops(-1, engine::LoopType::Yoyo);
+    }
+    if (MonetizationManager* ads = MonetizationManager::instance.get()) {
+        const GameData* record = Gdata.get();
+        if (!record || !record->RemoveAds) {
+            ads->RequestInterstitialAds();
+            ads->showBannerAd();
+        }
+        ads->RequestRewardBasedVideo();
+    }
+}
+
 void MainMenuHandler::onDestroy() {
+    // Credits still swelling on the label land now: leaving the menu must not lose money.
+    if (!pending_.empty()) {
+        std::vector<PendingCredit> left;
+        left.swap(pending_);
+        GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
+        if (record) {
+            for (const auto& c : left) {
+                int64_t sum = int64_t{record->Cash} + c.amount;
+                record->Cash = static_cast<int32_t>(std::clamp<int64_t>(
+                    sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+            }
+            if (CloudProfileManager* cloud = CloudProfileManager::Instance.get())
+                cloud->SendGameData();
+        }
+    }
     if (instance.get() == this) instance.reset();
+}
+
+void MainMenuHandler::showQualityMark(int level) {
+    for (int k = 1; k <= 3; ++k) {
+        if (k != level || static_cast<size_t>(k) > GraphicsBtn.size()) continue;
+        if (static_cast<size_t>(k) > GraphicsImage.size()) continue;
+        if (engine::Image* img = firstChildImage(GraphicsBtn[k - 1].get()))
+            img->sprite = GraphicsImage[k - 1];
+    }
+}
+
+void MainMenuHandler::clickSound() {
+    SoundManager* sound = SoundManager::Instance(world());
+    AudioClipsSource* clips = AudioClipsSource::Instance.get();
+    if (sound && clips) sound->PlayEffect(clips->GenericButtonClip);
+}
+
+void MainMenuHandler::setFace(engine::Button* button, const SpriteRef& face) {
+    if (!button) return;
+    auto* img = dynamic_cast<engine::Image*>(button->graphic());
+    if (!img) img = button->gameObject().getComponent<engine::Image>();
+    if (img) img->sprite = face;
+}
+
+void MainMenuHandler::OnChangeNameBtnCLick() {
+    setActive(MainPanel, false);
+    setActive(NamePanel, true);
+}
+
+void MainMenuHandler::SaveName() {
+    std::string name = NameText ? NameText->text : std::string();
+    if (name.empty()) name = "anonymous";
+    GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
+    if (record) {
+        record->PlayerName = name;
+        record->SetPlayerName = true;
+    }
+    CloseName();
+    if (engine::Text* t = firstText(NameButton.get())) t->text = name;
+    world().prefs().setInt(kFirstTimeKey, 1);
+    if (record) record->FirstTime = false;
+    if (CloudProfileManager* cloud = CloudProfileManager::Instance.get()) {
+        cloud->UpdatePlayerDisplayName();
+        cloud->SendGameData();
+    }
+}
+
+void MainMenuHandler::CloseName() {
+    setActive(NamePanel, false);
+    setActive(MainPanel, true);
+    world().prefs().setInt(kFirstTimeKey, 1);
+    if (Gdata) Gdata->FirstTime = false;
+}
+
+void MainMenuHandler::ShowName(engine::Button* b) {
+    if (engine::Text* t = firstText(b))
+        t->text = Gdata && Gdata->PlayerName ? *Gdata->PlayerName : std::string();
+}
+
+void MainMenuHandler::OpenAddCashFirstTime() {
+    setActive(AddCashFirstTimePanel, true);
+}
+
+void MainMenuHandler::CloseAddCashFirstTime(int i) {
+    setActive(AddCashFirstTimePanel, false);
+    AddCash(i);
+}
+
+void MainMenuHandler::StopVideo() {
+    SoundManager* sound = SoundManager::Instance(world());
+    AudioClipsSource* clips = AudioClipsSource::Instance.get();
+    if (sound && clips) sound->PlayBackgroundMusic(clips->MainMenuClip);
+    if (engine::Camera* cam = engine::Camera::main(world()))
+        if (auto* video = cam->gameObject().getComponent<engine::VideoPlayer>())
+            video->setEnabled(false);
+    if (canvas) canvas->setEnabled(true);
+}
+
+void MainMenuHandler::OpenSettings() {
+    clickSound();
+    setActive(SettingsPanel, true);
+}
+
+void MainMenuHandler::CloseSettings() {
+    clickSound();
+    setActive(SettingsPanel, false);
+}
+
+void MainMenuHandler::OpenInfo() {
+    clickSound();
+    setActive(MainPanel, false);
+    setActive(InfoPanel, true);
+}
+
+void MainMenuHandler::CloseInfo() {
+    clickSound();
+    setActive(InfoPanel, false);
+    setActive(MainPanel, true);
+}
+
+void MainMenuHandler::OpenLeaderboard() {
+    clickSound();
+    setActive(MainPanel, false);
+    setActive(LeaderBoardPanel, true);
+}
+
+void MainMenuHandler::CloseLeaderboard() {
+    clickSound();
+    setActive(LeaderBoardPanel, false);
+    setActive(MainPanel, true);
+}
+
+void MainMenuHandler::EffectsEnable() {
+    effectStatus = !effectStatus;
+    if (!EffectButtonEnable && !EffectButtonDisable) return;
+    setFace(EffectsButton.get(), effectStatus ? EffectButtonEnable : EffectButtonDisable);
+    if (SoundManager* sound = SoundManager::Instance(world())) sound->EffectsEnabled(effectStatus);
+}
+
+void MainMenuHandler::MusicEnable() {
+    musicStatus = !musicStatus;
+    if (!MusicButtonEnable && !MusicButtonDisable) return;
+    setFace(MusicButton.get(), musicStatus ? MusicButtonEnable : MusicButtonDisable);
+    if (SoundManager* sound = SoundManager::Instance(world())) sound->MusicEnabled(musicStatus);
+}
+
+void MainMenuHandler::ChangeGraphicQuality(int i) {
+    world().prefs().setInt(kQualityKey, i);
+    setActive(ConfirmationPanel, true);
+}
+
+void MainMenuHandler::ConfirmExit() {
+    if (auto* app = world().get<engine::Application>()) app->quit();
+}
+
+void MainMenuHandler::CancelExit() {
+    setActive(ConfirmationPanel, false);
+}
+
+void MainMenuHandler::MoreGamesButtonClick() {
+    if (auto* app = world().get<engine::Application>()) app->openUrl(MoreAppAndroid);
+    clickSound();
+}
+
+void MainMenuHandler::RateUsButtonClick() {
+    if (auto* app = world().get<engine::Application>()) app->openUrl(RateUsAndroid);
+    clickSound();
+}
+
+void MainMenuHandler::OpenPrivacyPolicy() {
+    if (auto* app = world().get<engine::Application>()) app->openUrl(PrivacyPolicy);
+}
+
+void MainMenuHandler::WatchRewardedVideo() {
+    clickSound();
+    if (MonetizationManager* ads = MonetizationManager::instance.get())
+        ads->ShowRewardedVideoMediation();
 }
 
 void MainMenuHandler::OnWatchVideoSuccessfully() {
     world().time().setTimeScale(1);
-    if (MainPanel) MainPanel->setActive(true);
+    setActive(MainPanel, true);
     AddCash(world().random().range(1000, 2000));
+    SoundManager* sound = SoundManager::Instance(world());
+    AudioClipsSource* clips = AudioClipsSource::Instance.get();
+    if (sound && clips) sound->PlayEffect(clips->RewardedVideoWatched);
 }
 
-void MainMenuHandler::AddCash(int amount) {
-    if (!CashText) return;
-    engine::World& w = world();
-    w.tweens()
-        .scale(*CashText, engine::Vec3{1.5f, 1.5f, 1.5f}, 0.6f)
-        .setEase(engine::Ease::OutBounce)
-        .onComplete([this, amount] {
-            GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : nullptr;
-            if (record) record->Cash += amount;
-            if (CashText)
-                world()
-                    .tweens()
-                    .scale(*CashText, engine::Vec3{1, 1, 1}, 0.6f)
-                    .setEase(engine::Ease::InBounce);
+void MainMenuHandler::OnPlayBtnClick() {
+    // One play sequence at a time: a second tap while the sign turns changes nothing.
+    if (playSequence_) return;
+    playSequence_ = true;
+    if (!CafeOpenClose) {
+        invoke("ToLevel", 1);
+        return;
+    }
+    engine::Ref<MainMenuHandler> self(this);
+    engine::GameObject& sign = CafeOpenClose->gameObject();
+    world()
+        .tweens()
+        .scale(sign, engine::Vec3{0, 0, 0}, 0.6f)
+        .setEase(engine::Ease::InBounce)
+        .onComplete([self] {
+            if (!self || !self->CafeOpenClose) return;
+            self->CafeOpenClose->sprite = self->CafeOpen;
+            self->world()
+                .tweens()
+                .scale(self->CafeOpenClose->gameObject(), engine::Vec3{1, 1, 1}, 0.6f)
+                .setEase(engine::Ease::OutBounce)
+                .onComplete([self] {
+                    if (self) self->invoke("ToLevel", 1);
+                });
         });
 }
 
-void MainMenuHandler::EnableWatchVideoButton() {}
+void MainMenuHandler::ToLevel() {
+    if (MonetizationManager* ads = MonetizationManager::instance.get()) ads->showInterstitialAd();
+    if (GameManager* gm = GameManager::instance.get())
+        gm->ChangeScene("Level");
+    else
+        world().loadScene("Level");
+}
+
+void MainMenuHandler::AddCash(int amount) {
+    int id = nextCredit_++;
+    pending_.push_back({id, amount});
+    if (!CashText) {
+        landCash(id);
+        return;
+    }
+    engine::Ref<MainMenuHandler> self(this);
+    world()
+        .tweens()
+        .scale(CashText->gameObject(), engine::Vec3{1.5f, 1.5f, 1.5f}, kSwellSeconds)
+        .setEase(engine::Ease::OutBounce)
+        .onComplete([self, id] {
+            if (self) self->landCash(id);
+        });
+}
+
+void MainMenuHandler::landCash(int id) {
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [id](const PendingCredit& c) { return c.id == id; });
+    if (it == pending_.end()) return;
+    int amount = it->amount;
+    pending_.erase(it);
+    GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
+    if (record) {
+        // The balance stops at the largest amount it can hold rather than wrapping round.
+        int64_t sum = int64_t{record->Cash} + amount;
+        record->Cash = static_cast<int32_t>(std::clamp<int64_t>(
+            sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+    SoundManager* sound = SoundManager::Instance(world());
+    AudioClipsSource* clips = AudioClipsSource::Instance.get();
+    if (sound && clips) sound->PlayEffect(clips->AddCash);
+    ShowCash();
+    if (CashText)
+        world()
+            .tweens()
+            .scale(CashText->gameObject(), engine::Vec3{1, 1, 1}, kSwellSeconds)
+            .setEase(engine::Ease::InBounce);
+    if (CloudProfileManager* cloud = CloudProfileManager::Instance.get()) cloud->SendGameData();
+}
+
+void MainMenuHandler::ShowCash() {
+    const GameData* record =
+        GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
+    if (CashText && record) CashText->text = std::to_string(record->Cash);
+}
+
+void MainMenuHandler::EnableWatchVideoButton() {
+    if (WatchVideoBtn) WatchVideoBtn->interactable = true;
+}
+
+void MainMenuHandler::EnableLeaderboardButton() {
+    if (LeaderBoardBtn) LeaderBoardBtn->interactable = true;
+}
 
 void MainMenuHandler::describe(engine::TypeBuilder<MainMenuHandler>& t) {
-    t.field("Gdata", &MainMenuHandler::Gdata)
-        .field("MainPanel", &MainMenuHandler::MainPanel)
-        .field("CashText", &MainMenuHandler::CashText)
-        .op("OnWatchVideoSuccessfully", &MainMenuHandler::OnWatchVideoSuccessfully)
-        .op("AddCash", &MainMenuHandler::AddCash)
+    using M = MainMenuHandler;
+    t.field("Gdata", &M::Gdata)
+        .field("canvas", &M::canvas)
+        .field("MainPanel", &M::MainPanel)
+        .field("NamePanel", &M::NamePanel)
+        .field("SettingsPanel", &M::SettingsPanel)
+        .field("InfoPanel", &M::InfoPanel)
+        .field("ConfirmationPanel", &M::ConfirmationPanel)
+        .field("LeaderBoardPanel", &M::LeaderBoardPanel)
+        .field("AddCashFirstTimePanel", &M::AddCashFirstTimePanel)
+        .field("NameButton", &M::NameButton)
+        .field("PlayButton", &M::PlayButton)
+        .field("EffectsButton", &M::EffectsButton)
+        .field("MusicButton", &M::MusicButton)
+        .field("LeaderBoardBtn", &M::LeaderBoardBtn)
+        .field("WatchVideoBtn", &M::WatchVideoBtn)
+        .field("GraphicsBtn", &M::GraphicsBtn)
+        .field("CafeOpenClose", &M::CafeOpenClose)
+        .field("CafeOpen", &M::CafeOpen)
+        .field("CafeClose", &M::CafeClose)
+        .field("EffectButtonEnable", &M::EffectButtonEnable)
+        .field("EffectButtonDisable", &M::EffectButtonDisable)
+        .field("MusicButtonEnable", &M::MusicButtonEnable)
+        .field("MusicButtonDisable", &M::MusicButtonDisable)
+        .field("GraphicsImage", &M::GraphicsImage)
+        .field("NameText", &M::NameText)
+        .field("CashText", &M::CashText)
+        .field("effectStatus", &M::effectStatus)
+        .field("musicStatus", &M::musicStatus)
+        .field("PrivacyPolicy", &M::PrivacyPolicy)
+        .field("RateUsAndroid", &M::RateUsAndroid)
+        .field("MoreAppAndroid", &M::MoreAppAndroid)
+        .op("OnChangeNameBtnCLick", &M::OnChangeNameBtnCLick)
+        .op("SaveName", &M::SaveName)
+        .op("CloseName", &M::CloseName)
+        .op("ShowName", &M::ShowName)
+        .op("OpenAddCashFirstTime", &M::OpenAddCashFirstTime)
+        .op("CloseAddCashFirstTime", &M::CloseAddCashFirstTime)
+        .op("StopVideo", &M::StopVideo)
+        .op("OpenSettings", &M::OpenSettings)
+        .op("CloseSettings", &M::CloseSettings)
+        .op("OpenInfo", &M::OpenInfo)
+        .op("CloseInfo", &M::CloseInfo)
+        .op("OpenLeaderboard", &M::OpenLeaderboard)
+        .op("CloseLeaderboard", &M::CloseLeaderboard)
+        .op("EffectsEnable", &M::EffectsEnable)
+        .op("MusicEnable", &M::MusicEnable)
+        .op("ChangeGraphicQuality", &M::ChangeGraphicQuality)
+        .op("ConfirmExit", &M::ConfirmExit)
+        .op("CancelExit", &M::CancelExit)
+        .op("MoreGamesButtonClick", &M::MoreGamesButtonClick)
+        .op("RateUsButtonClick", &M::RateUsButtonClick)
+        .op("OpenPrivacyPolicy", &M::OpenPrivacyPolicy)
+        .op("WatchRewardedVideo", &M::WatchRewardedVideo)
+        .op("OnWatchVideoSuccessfully", &M::OnWatchVideoSuccessfully)
+        .op("OnPlayBtnClick", &M::OnPlayBtnClick)
+        .op("ToLevel", &M::ToLevel)
+        .op("AddCash", &M::AddCash)
         .statics("instance", [] { return instance; });
 }
 

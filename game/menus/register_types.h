@@ -3,7 +3,8 @@
 
 namespace game {
 
-// The menu scenes' controllers: MainMenuHandler, LevelSelection, LoadingHandler.
+// The menu scenes' controllers: MainMenuHandler, LevelSelection, LoadingHandler,
+// and PanelSwitch for panels no controller owns.
 void registerMenusTypes(engine::Registry& registry);
 
 }  // namespace game

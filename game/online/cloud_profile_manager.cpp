@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/core/world.h"
+#include "game/menus/main_menu_handler.h"
 #include "game/state/stored_form.h"
 #include "services/backend/backend_service.h"
 
@@ -104,8 +105,14 @@ void CloudProfileManager::UpdateDataLocally(const std::string& json, const std::
     SendGameData();
 }
 
-void CloudProfileManager::showMergeOnMainMenu(const MergeEffects& /*effects*/) {
-    // The main menu shows merged values while it is live (the menu's part of the game).
+void CloudProfileManager::showMergeOnMainMenu(const MergeEffects& effects) {
+    // Only a live main menu shows what the merge changed.
+    MainMenuHandler* menu = MainMenuHandler::instance.get();
+    if (!menu) return;
+    if (effects.cashRaised) menu->ShowCash();
+    if (effects.setPlayerName) menu->CloseName();
+    if (effects.nameTaken) menu->ShowName(menu->NameButton.get());
+    if (effects.firstTimeCleared) menu->CloseAddCashFirstTime(0);
 }
 
 // ---- the account ---------------------------------------------------------------------------

@@ -1,9 +1,15 @@
 #include "services/ads/ad_services.h"
 
+#include "services/ads/ad_overlay.h"
+
 namespace services::ads {
 
 AdServices::AdServices(engine::World& world, AdSettings settings)
-    : world_(world), runtime_(std::move(settings)), primary_(runtime_), secondary_(runtime_) {}
+    : world_(world),
+      runtime_(std::move(settings)),
+      primary_(runtime_),
+      secondary_(runtime_),
+      overlayView_(std::make_unique<AdOverlay>(world)) {}
 
 AdServices::~AdServices() = default;
 
@@ -17,6 +23,14 @@ OverlayState AdServices::overlay() const {
 
 void AdServices::beginFrame() {
     runtime_.step(world_.time().realDeltaNanos());
+}
+
+}  // namespace services::ads
+
+namespace services::ads {
+
+void AdServices::lateUpdate() {
+    overlayView_->sync(overlay(), *this);
 }
 
 }  // namespace services::ads

@@ -49,12 +49,15 @@ class AdServices : public engine::Subsystem {
     void clickShownAd() { runtime_.click(); }
 
     void beginFrame() override;
+    // Brings the placeholders in the window in line with the ads.
+    void lateUpdate() override;
 
   private:
     engine::World& world_;
     AdRuntime runtime_;
     PrimaryNetwork primary_;
     SecondaryService secondary_;
+    std::unique_ptr<class AdOverlay> overlayView_;
 };
 
 }  // namespace services::ads

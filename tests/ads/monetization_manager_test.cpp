@@ -38,7 +38,7 @@ struct AdWorld {
             {"name": "Menu", "components": [{"type": "MainMenuHandler",
                 "Gdata": "data/GameData.json", "MainPanel": "MainPanel", "CashText": "Cash"}]},
             {"name": "MainPanel", "active": false},
-            {"name": "Cash"}]})");
+            {"name": "Cash", "components": [{"type": "Text"}]}]})");
         engine::registerEngineTypes(registry);
         game::registerGameTypes(registry);
         engine::WorldConfig cfg;
@@ -234,7 +234,7 @@ TEST(MonetizationManager, APrimaryVideoLogsItsEventsCreditsOnceAndLoadsTheNext) 
     w.seconds(3.1);
     std::vector<std::string> lines;
     for (const auto& l : w.world->log().linesSince(from))
-        lines.push_back(l.text);
+        if (l.text.rfind("HandleRewardBasedVideo", 0) == 0) lines.push_back(l.text);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "HandleRewardBasedVideoOpened event received",
                          "HandleRewardBasedVideoStarted event received",

@@ -1,30 +1,33 @@
-// Every scene and prefab the game ships is built, with every reference resolved.
+// Every file the game ships under assets/ loads: scenes and prefabs are built with every
+// reference resolved, the record, sounds and pictures are read without a complaint.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/core/json.h"
+#include "engine/render/texture.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
+#include "game/state/game_data.h"
 #include "tests/support/test_world.h"
 
 namespace {
 
-std::string assetsRoot() {
-    return std::string(CAFE_SOURCE_DIR) + "/assets";
-}
+std::string assetsRoot() { return std::string(CAFE_SOURCE_DIR) + "/assets"; }
 
-std::vector<std::string> filesUnder(const std::string& folder) {
+std::vector<std::string> shippedFiles() {
     std::vector<std::string> out;
     std::string root = assetsRoot();
-    if (!std::filesystem::exists(root + "/" + folder)) return out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/" + folder))
-        if (e.is_regular_file() && e.path().extension() == ".json")
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        std::string ext = e.path().extension().string();
+        if (ext == ".json" || ext == ".wav" || ext == ".png")
             out.push_back(std::filesystem::relative(e.path(), root).string());
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
-
-struct AssetFiles : ::testing::TestWithParam<std::string> {};
 
 std::string nameOf(const ::testing::TestParamInfo<std::string>& info) {
     std::string n = info.param;
@@ -33,9 +36,11 @@ std::string nameOf(const ::testing::TestParamInfo<std::string>& info) {
     return n;
 }
 
+struct AssetFiles : ::testing::TestWithParam<std::string> {};
+
 }  // namespace
 
-TEST_P(AssetFiles, BuildsWithEveryReferenceResolved) {
+TEST_P(AssetFiles, LoadsWithoutAComplaint) {
     engine::Registry registry;
     engine::registerEngineTypes(registry);
     game::registerGameTypes(registry);
@@ -43,23 +48,35 @@ TEST_P(AssetFiles, BuildsWithEveryReferenceResolved) {
     cfg.assetsRoot = assetsRoot();
     cfg.echoLog = false;
     engine::World world(registry, cfg);
+    engine::installEngine(world);
     game::installGame(world);
     const std::string& file = GetParam();
-    if (file.rfind("scenes/", 0) == 0) {
-        std::string name = std::filesystem::path(file).stem().string();
-        engine::LoadError error;
-        auto scene = world.buildScene(name, error);
-        EXPECT_TRUE(scene) << error.describe();
-    } else {
-        world.loadScene("Boot");
+    std::string folder = file.substr(0, file.find('/'));
+    std::string error;
+    if (folder == "scenes") {
+        engine::LoadError loadError;
+        auto scene = world.buildScene(std::filesystem::path(file).stem().string(), loadError);
+        EXPECT_TRUE(scene) << loadError.describe();
+    } else if (folder == "prefabs") {
+        ASSERT_TRUE(world.loadScene(game::kStartupScene)) << world.lastSceneError();
         EXPECT_NE(world.instantiatePrefab(file), nullptr) << world.log().linesSince(0).back().text;
+    } else if (folder == "data") {
+        EXPECT_TRUE(world.assets().load<game::GameData>(file, &error)) << error;
+    } else if (file.ends_with(".wav")) {
+        EXPECT_TRUE(world.assets().load<engine::AudioClip>(file, &error)) << error;
+    } else if (file.ends_with(".png")) {
+        EXPECT_TRUE(world.assets().load<engine::Texture>(file, &error)) << error;
+    } else {
+        auto text = world.assets().readText(file);
+        ASSERT_TRUE(text);
+        engine::JsonOptions opt;
+        opt.allowComments = true;
+        auto parsed = engine::parseJson(*text, opt);
+        EXPECT_TRUE(parsed.ok()) << parsed.describe();
     }
+    // Loaders stand in a placeholder for a broken file, and say so in the log.
+    for (const auto& line : world.log().linesSince(0))
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, AssetFiles, ::testing::ValuesIn([] {
-                             auto files = filesUnder("scenes");
-                             for (auto& p : filesUnder("prefabs"))
-                                 files.push_back(p);
-                             return files;
-                         }()),
-                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Shipped, AssetFiles, ::testing::ValuesIn(shippedFiles()), nameOf);

@@ -57,7 +57,7 @@ TEST_F(DriverSession, AnswersEveryBadLineWithAnErrorAndGoesOn) {
                          "{\"cmd\": \"setpref\", \"key\": \"k\"}",
                          "{\"cmd\": \"log\", \"since\": -4}",
                          "{\"cmd\": \"find\"}",
-                         "{\"cmd\": \"tap\", \"path\": \"Canvas\"}",
+                         "{\"cmd\": \"tap\", \"path\": \"No/Such/Control\"}",
                          "\xff\xfe",
                          "{\"cmd\": \"step\", \"seconds\": 1e300}"};
     for (const char* line : bad) {

@@ -31,6 +31,9 @@ TEST_F(PhysicsTest, RayReportsTheFirstHitOnlyAndIgnoresWhatItStartsIn) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].object->name(), "Second");
     EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 0}, 100));  // no direction, no hit
+    // A camera's ray through the world's physics, with no length limit to speak of.
+    engine::Ray ray{{0, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(engine::raycast(*world, ray, engine::kMaxRayDistance)->object->name(), "First");
 }
 
 TEST_F(PhysicsTest, HitObjectIsTheRigidBodysObjectAndTheColliderIsReported) {
@@ -106,6 +109,44 @@ TEST_F(PhysicsTest, OverlapSphereFindsShapesNotBounds) {
     auto found = physics->overlapSphere({0.9f, 0, 0.9f}, 0.5f);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], turned);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A dynamic body falls, lands, carries its child colliders with it, and can be placed by game
+// code; a sensor on it (a car's exit clearance check) sees what stands beside it.
+TEST_F(PhysicsTest, DynamicBodyFallsCarriesItsCollidersAndCanBeTeleported) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crate = object("Crate", {0, 3, 0});
+    engine::Rigidbody* rb = body(crate, false, 10);
+    crate->addComponent<engine::BoxCollider>();
+    auto* lid = box("Lid", {0, 3.6f, 0}, {1, 0.2f, 1}, false, crate);
+    auto* sensor = box("Sensor", {1.5f, 3, 0}, {1, 0.5f, 1}, true, crate);
+    listen(&sensor->gameObject());
+    step(150);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(length(rb->velocity()), 0.05f);
+    auto hit = physics->raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, lid);
+    EXPECT_EQ(hit->object, crate);
+    EXPECT_TRUE(reports.empty());  // the sensor floats beside it, over the ground
+
+    box("Post", {1.5f, 0.5f, 0}, {0.3f, 1, 0.3f});
+    step();
+    EXPECT_EQ(reports, std::vector<std::string>{"Sensor enter Post"});
+
+    crate->transform().setPosition({5, 4, 5});
+    step();
+    EXPECT_GT(crate->transform().position().y, 3.9f);
+    EXPECT_NEAR(crate->transform().position().x, 5.0f, 1e-3f);
+    EXPECT_EQ(reports.back(), "Sensor exit Post");
+    step(150);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -121,6 +121,26 @@ const TriggerCase kCases[] = {
          step();
      },
      {"", "Zone enter Ball, Ball enter Zone"}},
+    {"TriggersMeetOnlyWhenOneOfThemMoves",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         auto* still = t.box("Still", {0.5f, 0, 0}, {1, 1, 1}, true);  // inside the zone
+         t.listen(&still->gameObject());
+         step();
+         s.ball->isTrigger = true;  // a moving trigger meets both
+         place(s.ball, {0.5f, 0, 0});
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone, Ball enter Still, Still enter Ball"}},
+    {"IgnoredLayersNeverMeet",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         s.ball->gameObject().setLayer(9);
+         t.physics->ignoreLayerCollision(0, 9);
+         place(s.ball, kInside);
+         step();
+         t.physics->ignoreLayerCollision(0, 9, false);
+         step();
+     },
+     {"", "Zone enter Ball, Ball enter Zone"}},
     {"NothingMovesNothingReports",
      [](PhysicsTest& t, Scene&, auto step) {
          auto* wall = t.box("Wall", {0, 0, 0}, {1, 1, 1});
@@ -211,6 +231,37 @@ TEST_F(PhysicsTest, VolumeSwitchedOffByItsHandlerHearsNothingMore) {
     step(3);
     EXPECT_EQ(h->enters, 1);
     EXPECT_EQ(physics->triggerPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, AuthoredSceneWalksIntoADoorZone) {
+    ASSERT_TRUE(world->loadScene("door_zone"));
+    engine::GameObject* zone = world->find("DoorZone");
+    engine::GameObject* player = world->find("Player");
+    auto* zoneBox = zone->getComponent<engine::BoxCollider>();
+    EXPECT_TRUE(zoneBox->isTrigger);
+    EXPECT_EQ(zoneBox->center, (engine::Vec3{0, 0, 0.5f}));
+    auto* cc = player->getComponent<engine::CharacterController>();
+    EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+    EXPECT_FLOAT_EQ(cc->stepOffset, 0.25f);
+    auto* pillar = world->find("Pillar");
+    EXPECT_FLOAT_EQ(pillar->getComponent<engine::CapsuleCollider>()->height, 2.5f);
+    EXPECT_FALSE(pillar->getComponent<engine::SphereCollider>()->isInPhysicsWorld());
+    EXPECT_TRUE(world->find("Cart")->getComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(physics->colliderCount(), 5u);
+
+    listen(zone);
+    input->setAxis("Vertical", 1);
+    for (int i = 0; i < 120 && reports.empty(); ++i)
+        world->step(1.0 / 60);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), "DoorZone enter Player");
+    EXPECT_NEAR(player->transform().position().z, 4.0f - 0.4f, 0.1f);
 }
 
 }  // namespace

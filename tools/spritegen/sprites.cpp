@@ -257,6 +257,9 @@ std::vector<Sprite> allSprites() {
     s.push_back({"panel", 400, 400, [](Image& im, const Fonts&) {
                      im.paint(roundRect({200, 200}, {198, 198}, 36), kWhite);
                  }});
+    s.push_back({"wide_panel", 640, 100, [](Image& im, const Fonts&) {
+                     im.paint(roundRect({320, 50}, {318, 48}, 26), kWhite);
+                 }});
     s.push_back({"circle", 128, 128, [](Image& im, const Fonts&) {
                      im.paint(circle({64, 64}, 62), kWhite);
                  }});

@@ -1,0 +1,129 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void AnimState::describe(RecordBuilder<AnimState>& r) {
+    r.field("name", &AnimState::name)
+        .field("frequency", &AnimState::frequency)
+        .field("bob", &AnimState::bob)
+        .field("swing", &AnimState::swing)
+        .field("lean", &AnimState::lean);
+}
+
+static const std::vector<AnimState>& builtInStates() {
+    static const std::vector<AnimState> s = {
+        {"idle", 0, 0, 0, 0},
+        {"walk", 0.9f, 0.05f, 4.0f, 3.0f},
+    };
+    return s;
+}
+
+const AnimState* Animator::find(const std::string& name) const {
+    const auto& list = states.empty() ? builtInStates() : states;
+    for (const auto& s : list)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+GameObject* Animator::body() const {
+    if (GameObject* t = target.get()) return t;
+    if (GameObject* c = gameObject().child(0)) return c;
+    return &gameObject();
+}
+
+void Animator::awake() {
+    if (current_.empty()) current_ = find(defaultState) ? defaultState : std::string();
+}
+
+void Animator::Play(const std::string& state) {
+    if (state == current_) return;
+    if (!find(state)) {
+        if (std::find(warned_.begin(), warned_.end(), state) == warned_.end()) {
+            warned_.push_back(state);
+            world().log().warning("Animator '" + gameObject().path() + "' has no state '" + state +
+                                  "'");
+        }
+        return;
+    }
+    current_ = state;
+    phase_ = 0;
+}
+
+void Animator::lateUpdate(float dt) {
+    GameObject* b = body();
+    if (!b) return;
+    Transform& t = b->transform();
+    if (posed_.get() != b) {
+        posed_ = b;
+        restPosition_ = t.localPosition();
+        restRotation_ = t.localRotation();
+        offset_ = {};
+        angles_ = {};
+    }
+    const AnimState* s = find(current_);
+    Vec3 wantOffset, wantAngles;
+    if (s) {
+        phase_ += s->frequency * speed * dt;
+        phase_ -= std::floor(phase_);  // only the fraction of a stride matters
+        float stride = 2 * kPi * phase_;
+        // Two steps per stride: a rise and fall each; one sway to each side.
+        wantOffset = Vec3::up() * (s->bob * 0.5f * (1.0f - std::cos(2 * stride)));
+        wantAngles = {s->lean, 0, s->swing * std::sin(stride)};
+    }
+    float k = 1.0f - std::exp(-dt / 0.1f);
+    Vec3 lastOffset = offset_;
+    Quat lastTurn = Quat::euler(angles_);
+    offset_ = lerp(offset_, wantOffset, k);
+    angles_ = lerp(angles_, wantAngles, k);
+    if (b == &gameObject()) {
+        // Something else (an agent, game code) may move the object itself. What they wrote
+        // is the clean pose; if nobody wrote since last frame, last frame's offset comes off.
+        Vec3 p = t.localPosition();
+        Quat r = t.localRotation();
+        if (p == setPosition_) p = p - setRotation_ * lastOffset;
+        if (r == setRotation_) r = r * lastTurn.inverse();
+        t.setLocalPosition(p + r * offset_);
+        t.setLocalRotation(r * Quat::euler(angles_));
+        setPosition_ = t.localPosition();
+        setRotation_ = t.localRotation();
+        return;
+    }
+    t.setLocalPosition(restPosition_ + restRotation_ * offset_);
+    t.setLocalRotation(restRotation_ * Quat::euler(angles_));
+}
+
+void Animator::onDisable() {
+    // Leave the body at rest rather than mid-stride.
+    if (GameObject* b = posed_.get()) {
+        Transform& t = b->transform();
+        if (b == &gameObject()) {
+            if (t.localPosition() == setPosition_ && t.localRotation() == setRotation_) {
+                Quat r = t.localRotation() * Quat::euler(angles_).inverse();
+                t.setLocalPosition(t.localPosition() - r * offset_);
+                t.setLocalRotation(r);
+            }
+        } else {
+            t.setLocalPosition(restPosition_);
+            t.setLocalRotation(restRotation_);
+        }
+        posed_.reset();
+    }
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("states", &Animator::states)
+        .field("defaultState", &Animator::defaultState)
+        .field("target", &Animator::target)
+        .field("speed", &Animator::speed)
+        .op("Play", &Animator::Play);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "game/cafe/customer_wandering.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "game/gameplay/game_play_handler.h"
+
+namespace game {
+
+void CustomerWandering::start() {
+    animator = gameObject().getComponent<engine::Animator>();
+    agent = gameObject().getComponent<engine::NavMeshAgent>();
+    if (!agent)
+        world().log().warning("Customer '" + gameObject().name() +
+                              "' has no navigation agent: it stands still");
+    if (currentState == EnemyStates::Patrolling && agent && currentWaypoint >= 0 &&
+        static_cast<size_t>(currentWaypoint) < waypoints.size() && waypoints[currentWaypoint])
+        agent->SetDestination(waypoints[currentWaypoint]->transform().position());
+}
+
+void CustomerWandering::update(float) {
+    if (!chk) return;
+    GamePlayHandler* director = GamePlayHandler::instance.get();
+    bool open = director && director->CafeIsOpen;
+    currentState = open ? EnemyStates::MovingToDestination : EnemyStates::Patrolling;
+    MoveOnWayPoints(currentState == EnemyStates::Patrolling ? waypoints : Inwaypoints);
+}
+
+void CustomerWandering::MoveOnWayPoints(const std::vector<engine::Ref<engine::GameObject>>& route) {
+    if (animator) animator->Play("walk");
+    if (route.empty()) return;
+    if (currentWaypoint < 0 || static_cast<size_t>(currentWaypoint) >= route.size())
+        currentWaypoint = 0;
+    engine::GameObject* point = route[static_cast<size_t>(currentWaypoint)].get();
+    engine::Vec3 here = transform().position();
+    // A missing point counts as reached, so one authoring slip doesn't stop the customer.
+    if (!point || engine::distance(here, point->transform().position()) <= kWaypointReach) {
+        ++currentWaypoint;
+        if (static_cast<size_t>(currentWaypoint) == route.size()) currentWaypoint = 0;
+        point = route[static_cast<size_t>(currentWaypoint)].get();
+    }
+    if (agent && point) agent->SetDestination(point->transform().position());
+}
+
+void CustomerWandering::describe(engine::TypeBuilder<CustomerWandering>& t) {
+    using C = CustomerWandering;
+    t.field("agent", &C::agent)
+        .field("waypoints", &C::waypoints)
+        .field("Inwaypoints", &C::Inwaypoints)
+        .field("animator", &C::animator)
+        .field("currentWaypoint", &C::currentWaypoint)
+        .field("chk", &C::chk)
+        .field("currentState", &C::currentState);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include "game/gameplay/interact.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/economy/ui_manager.h"
+#include "game/gameplay/game_play_handler.h"
+#include "game/gameplay/look_ray.h"
+#include "game/gameplay/scene_links.h"
+
+namespace game {
+
+bool doorIsShut(const engine::Quat& localRotation) {
+    return std::fabs(std::fabs(localRotation.y) - kDoorShutY) < 1e-4f;
+}
+
+void Interact::Interaction() {
+    auto hit = castLookRay(world());
+    if (!hit) return;
+    engine::GameObject& target = *hit->object;
+    const std::string name = target.name();  // a copy: the sign board renames itself
+    UIManager* ui = UIManager::instance.get();
+    GamePlayHandler* director = GamePlayHandler::instance.get();
+
+    if (name == "Door") {
+        links::playEffect(world(), &AudioClipsSource::DoorOpenCLose);
+        engine::Transform& door = hit->collider->gameObject().transform();
+        float yaw = doorIsShut(door.localRotation()) ? kDoorOpenYaw : kDoorShutYaw;
+        door.setEulerAngles(engine::Vec3{kDoorPitch, yaw, kDoorRoll});
+    } else if (name == "Painter") {
+        if (ui) ui->OpenPaintPanel();
+    } else if (name == "Artist") {
+        if (ui) ui->OpenPawnPanel();
+    } else if (name == "Carade" || name == "X8" || name == "HeatC11") {
+        if (director) {
+            director->CurrentCar = name;
+            director->ShiftControlsFpsToCar(name);
+        }
+    } else if (name == "My Keyboard") {
+        if (ui) ui->OpenOnlinePanel();
+    } else if (name == "Sign Board Open") {
+        target.setName("Sign Board Close");
+        target.transform().rotate(engine::Vec3{0, -180, 0}, engine::Space::Self);
+        if (ui) ui->OpenSureQuit();
+        if (director) director->CafeIsOpen = false;
+    } else if (name == "Sign Board Close") {
+        target.setName("Sign Board Open");
+        target.transform().rotate(engine::Vec3{0, 180, 0}, engine::Space::Self);
+        if (director) director->CafeIsOpen = true;
+    } else {
+        dispatchByLevel(target);
+    }
+}
+
+bool Interact::dispatchByLevel(engine::GameObject& hit) {
+    UIManager* ui = UIManager::instance.get();
+    GamePlayHandler* director = GamePlayHandler::instance.get();
+    const std::string& name = hit.name();
+    switch (links::currentLevel()) {
+        case 0:
+            if (name != "Dealer") return false;
+            if (director) links::setActive(director->TimeHandler, false);
+            if (ui) ui->OpenLevel0Panel();
+            return true;
+        case 2:
+            if (name != "Broom") return false;
+            hit.setActive(false);
+            if (director && director->Player)
+                if (engine::GameObject* held = director->Player->child(1)) held->setActive(true);
+            return true;
+        case 4:
+            if (name != "Shop Keeper") return false;
+            if (ui) ui->OpenLevel4Panel();
+            return true;
+        case 7:
+            if (name != "Designer") return false;
+            if (ui) ui->OpenLevel7Panel();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Interact::describe(engine::TypeBuilder<Interact>& t) {
+    t.op("Interaction", &Interact::Interaction);
+}
+
+}  // namespace game
