@@ -78,6 +78,7 @@ class UiSystem : public Subsystem {
                       float canvasHeight, const Rect* forced, bool isRoot = false);
     void visit(GameObject& o, Clip clip, bool collectDraw);
     void emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip);
+    void emitSliced(UiDrawItem item, const class Image& img, float pixelScale);
 
     World& world_;
     std::vector<Canvas*> canvases_;
