@@ -63,7 +63,7 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;  // 0..1, used when type is "filled"
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom,
-    // 1 from the top. Radial: 0 starts at the top, 1 right, 2 bottom, 3 left.
+    // 1 from the top. Radial: 0 starts at the bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
