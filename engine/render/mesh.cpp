@@ -103,8 +103,8 @@ MeshData build(PrimitiveMesh kind, int detail) {
     Builder b;
     // Modest tessellation: per-pixel lighting hides the facets, and software GL pays per
     // vertex on one thread. Far objects get the coarse version.
-    const int kSegments = detail ? 8 : 14;
-    const int rings = detail ? 4 : 8;
+    const int kSegments = detail == 0 ? 14 : (detail == 1 ? 8 : 6);
+    const int rings = detail == 0 ? 8 : 4;
     switch (kind) {
         case PrimitiveMesh::Cube: {
             const std::array<Vec3, 6> normals = {Vec3{1, 0, 0},  Vec3{-1, 0, 0}, Vec3{0, 1, 0},

@@ -175,7 +175,8 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         }
     engine::Vec3 camPos = cam.transform().position();
     float tanHalf = std::tan(cam.fieldOfView * engine::kDegToRad * 0.5f);
-    constexpr float kCoarseBelowPixels = 40;  // across, on the screen
+    // Across, on the screen: below these, the coarse and the coarsest mesh.
+    constexpr float kCoarseBelowPixels = 40, kCoarsestBelowPixels = 14;
 
     std::unordered_map<BatchKey, Batch, BatchHash> batches;
     for (engine::MeshRenderer* r : rs.meshRenderers()) {
@@ -201,7 +202,8 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
             cam.orthographic
                 ? radius / std::max(cam.orthographicSize, 1e-3f) * static_cast<float>(height)
                 : radius / (std::max(item.distance, 1e-3f) * tanHalf) * static_cast<float>(height);
-        item.mesh = &engine::primitiveMesh(r->mesh, pixels < kCoarseBelowPixels ? 1 : 0);
+        item.mesh = &engine::primitiveMesh(
+            r->mesh, pixels < kCoarsestBelowPixels ? 2 : (pixels < kCoarseBelowPixels ? 1 : 0));
         item.rotation = t.rotation();
         Batch& b = batches[BatchKey{m.texture(), m.color, m.tiling, m.unlit}];
         b.nearest = std::min(b.nearest, item.distance - radius);
