@@ -97,12 +97,18 @@ class RenderSystem : public Subsystem {
     void remove(MeshRenderer& r);
     void add(Camera& c);
     void remove(Camera& c);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(RenderSettings& s);
+    void remove(RenderSettings& s);
 
   private:
     World& world_;
     std::unique_ptr<Renderer> renderer_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;             // in the order they were switched on
+    std::vector<RenderSettings*> settings_;  // likewise
     uint64_t serial_ = 0;
     RenderStats stats_;
     std::map<std::string, std::unique_ptr<Texture>> targets_;
