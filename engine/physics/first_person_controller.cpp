@@ -30,13 +30,15 @@ void FirstPersonController::update(float dt) {
     if (in) {
         walkX = in->axis("Horizontal");
         walkZ = in->axis("Vertical");
-        if (in->key(Key::D) || in->key(Key::Right)) walkX += 1;
-        if (in->key(Key::A) || in->key(Key::Left)) walkX -= 1;
-        if (in->key(Key::W) || in->key(Key::Up)) walkZ += 1;
-        if (in->key(Key::S) || in->key(Key::Down)) walkZ -= 1;
+        if (keyboard) {
+            if (in->key(Key::D) || in->key(Key::Right)) walkX += 1;
+            if (in->key(Key::A) || in->key(Key::Left)) walkX -= 1;
+            if (in->key(Key::W) || in->key(Key::Up)) walkZ += 1;
+            if (in->key(Key::S) || in->key(Key::Down)) walkZ -= 1;
+        }
         lookX = in->axis("LookX");
         lookY = in->axis("LookY");
-        mouse = in->mouseDelta();
+        if (mouseLook) mouse = in->mouseDelta();
     }
 
     Transform& look = head ? head->transform() : transform();
@@ -67,7 +69,9 @@ void FirstPersonController::describe(TypeBuilder<FirstPersonController>& t) {
         .field("lookSensitivity", &FirstPersonController::lookSensitivity)
         .field("mouseSensitivity", &FirstPersonController::mouseSensitivity)
         .field("minPitch", &FirstPersonController::minPitch)
-        .field("maxPitch", &FirstPersonController::maxPitch);
+        .field("maxPitch", &FirstPersonController::maxPitch)
+        .field("keyboard", &FirstPersonController::keyboard)
+        .field("mouseLook", &FirstPersonController::mouseLook);
 }
 
 }  // namespace engine

@@ -7,13 +7,15 @@
 // turn the head (its world rotation) at any time and looking goes on from there. Walking
 // goes where the head faces, flattened onto the ground.
 //
-// Input, read every frame while the component is enabled:
-//   walk: axes "Horizontal" / "Vertical" (-1 .. 1, the on-screen stick) plus W A S D and the
-//         arrow keys;
-//   look: axes "LookX" / "LookY" (the frame's drag on the look area; +LookY looks up), each
-//         unit turning `lookSensitivity` degrees, plus the mouse delta in pixels (moving the
-//         mouse down looks down), each pixel turning `mouseSensitivity` degrees. The platform
-//         reports mouse motion only while the pointer is held for looking.
+// Input, read every frame while the component is enabled, from the named axes that the
+// on-screen controls write (engine/ui/touch_controls.h; they also turn the keyboard and a
+// held mouse into those axes, and write 0 while hidden, which holds the character still):
+//   walk: "Horizontal" / "Vertical", -1 .. 1;
+//   look: "LookX" / "LookY", the frame's turn in degrees (+LookY looks up), times
+//         `lookSensitivity`.
+// In a scene without on-screen controls, `keyboard` reads W A S D and the arrow keys here,
+// and `mouseLook` turns with every mouse movement (`mouseSensitivity` degrees per pixel,
+// moving the mouse down looks down).
 #include "engine/core/component.h"
 
 namespace engine {
@@ -24,9 +26,11 @@ class TypeBuilder;
 class FirstPersonController : public Component {
   public:
     float walkSpeed = 4.0f;          // units per second at full stick
-    float lookSensitivity = 0.25f;   // degrees per look-axis unit
-    float mouseSensitivity = 0.15f;  // degrees per pixel
-    float minPitch = -80.0f;         // degrees; negative looks up
+    float lookSensitivity = 1.0f;    // times the look axes
+    float mouseSensitivity = 0.15f;  // degrees per pixel, with mouseLook
+    bool keyboard = false;
+    bool mouseLook = false;
+    float minPitch = -80.0f;  // degrees; negative looks up
     float maxPitch = 80.0f;
 
     void update(float dt) override;

@@ -176,14 +176,18 @@ void VehicleController::readInput(float& throttle, float& steer, float& brake) c
     throttle = in->axis("Throttle");
     steer = in->axis("Steer");
     brake = in->axis("Brake");
-    if (in->key(Key::W) || in->key(Key::Up)) throttle += 1;
-    if (in->key(Key::S) || in->key(Key::Down)) throttle -= 1;
-    if (in->key(Key::D) || in->key(Key::Right)) steer += 1;
-    if (in->key(Key::A) || in->key(Key::Left)) steer -= 1;
-    if (in->key(Key::Space)) brake += 1;
+    if (keyboard) readKeys(*in, throttle, steer, brake);
     throttle = std::clamp(throttle, -1.0f, 1.0f);
     steer = std::clamp(steer, -1.0f, 1.0f);
     brake = std::clamp(brake, 0.0f, 1.0f);
+}
+
+void VehicleController::readKeys(const Input& in, float& throttle, float& steer, float& brake) {
+    if (in.key(Key::W) || in.key(Key::Up)) throttle += 1;
+    if (in.key(Key::S) || in.key(Key::Down)) throttle -= 1;
+    if (in.key(Key::D) || in.key(Key::Right)) steer += 1;
+    if (in.key(Key::A) || in.key(Key::Left)) steer -= 1;
+    if (in.key(Key::Space)) brake += 1;
 }
 
 void VehicleController::physicsStep(float dt) {
@@ -280,6 +284,7 @@ void VehicleController::lateUpdate(float) {
 
 void VehicleController::describe(TypeBuilder<VehicleController>& t) {
     t.field("engineRunning", &VehicleController::engineRunning)
+        .field("keyboard", &VehicleController::keyboard)
         .field("maxEngineForce", &VehicleController::maxEngineForce)
         .field("maxBrakeForce", &VehicleController::maxBrakeForce)
         .field("maxSpeed", &VehicleController::maxSpeed)

@@ -6,10 +6,10 @@
 // controller enabled and the engine running: a car with its engine off, or whose controller
 // is disabled, ignores all input and holds its brakes.
 //
-// Driving input, read at each physics step, the on-screen controls and the keyboard added:
-//   axis "Throttle" (-1 back .. 1 forward), W / Up, S / Down
-//   axis "Steer"    (-1 left .. 1 right),   A / Left, D / Right
-//   axis "Brake"    (0 .. 1),                Space
+// Driving input, read at each physics step from the named axes that the driving controls
+// write (engine/ui/touch_controls.h; they also turn W/S/A/D, the arrows and Space into them):
+//   "Throttle" (-1 back .. 1 forward), "Steer" (-1 left .. 1 right), "Brake" (0 .. 1).
+// In a scene without on-screen controls, `keyboard` reads those keys here.
 // Pressing backwards while rolling forwards brakes first, then reverses (and the other way).
 //
 // Wheels: `wheels` lists the wheel objects (children of the car); their places at rest are
@@ -28,6 +28,7 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 class GameObject;
+class Input;
 namespace physics_detail {
 struct BodySlot;
 struct VehicleState;
@@ -40,6 +41,7 @@ class VehicleController : public Component {
 
     // ---- authored ----
     bool engineRunning = false;
+    bool keyboard = false;
     float maxEngineForce = 5000.0f;  // newtons at full throttle, all driven wheels together
     float maxBrakeForce = 9000.0f;   // newtons, all wheels together
     float maxSpeed = 90.0f;          // km/h forwards
@@ -83,6 +85,7 @@ class VehicleController : public Component {
     void physicsStepped(float dt);  // after it: how far the car went
     bool attach();
     void readInput(float& throttle, float& steer, float& brake) const;
+    static void readKeys(const Input& in, float& throttle, float& steer, float& brake);
 
     std::unique_ptr<physics_detail::VehicleState> state_;
     float steer_ = 0;  // smoothed, -1 .. 1

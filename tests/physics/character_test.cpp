@@ -91,6 +91,7 @@ TEST_F(CharacterTest, FirstPersonControlsWalkWhereTheHeadFacesAndLook) {
     EXPECT_NEAR(at().z, 0.0f, 0.01f);
 
     input->setAxis("Vertical", 0);
+    fpc->lookSensitivity = 0.25f;
     input->setAxis("LookX", 40);   // 10 degrees a frame
     input->setAxis("LookY", 400);  // far past the pitch limit
     step(9);
@@ -101,8 +102,13 @@ TEST_F(CharacterTest, FirstPersonControlsWalkWhereTheHeadFacesAndLook) {
     EXPECT_NEAR(e.y, 180.0f, 0.01f);          // 90 + 9 x 10
     EXPECT_NEAR(e.x, 360.0f - 80.0f, 0.01f);  // looking up, held at the limit
 
+    // Keys count only when asked to (the on-screen controls turn them into axes otherwise,
+    // and hold the character while hidden).
     Vec3 before = at();
     input->setKey(engine::Key::W, true);
+    step(10);
+    EXPECT_EQ(at(), before);
+    fpc->keyboard = true;
     step(50);
     input->setKey(engine::Key::W, false);
     EXPECT_NEAR(at().z - before.z, -2.0f, 0.1f);  // facing -z now, pitch not slowing it

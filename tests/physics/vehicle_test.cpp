@@ -42,6 +42,7 @@ TEST_F(VehicleTest, StandsOnItsWheelsAndStaysParked) {
 
 TEST_F(VehicleTest, EngineOffDoesNotDrive) {
     step(50);
+    vc->keyboard = true;
     input->setAxis("Throttle", 1);
     input->setKey(engine::Key::W, true);
     step(100);
@@ -84,6 +85,7 @@ TEST_F(VehicleTest, DisabledControllerIgnoresInputEvenWithTheEngineRunning) {
 TEST_F(VehicleTest, KeyboardSteersAndReverses) {
     step(50);
     vc->StartEngine();
+    vc->keyboard = true;
     input->setKey(engine::Key::W, true);
     input->setKey(engine::Key::D, true);
     step(150);
