@@ -133,13 +133,14 @@ TEST_F(Window, TheMainMenuShowsUpInTheWindow) {
 }
 
 TEST_F(Window, TheGamesOwnMainMenuShowsUp) {
-    auto menu = engine::readFile(realAssets() + "/scenes/MainMenu.json");
-    if (!menu || menu->find("\"Canvas\"") == std::string::npos)
-        GTEST_SKIP() << "the game's main menu has no canvas yet";
     auto app = start(realAssets());
     ASSERT_TRUE(app);
     cafe::Driver driver(*app);
-    command(driver, R"({"cmd": "step", "seconds": 1})");
+    // A later launch: no intro, the menu at once.
+    command(driver, R"({"cmd": "setpref", "key": "FirstTime", "int": 1})");
+    EXPECT_EQ(command(driver, R"({"cmd": "load", "scene": "MainMenu"})"),
+              R"({"ok":true,"scene":"MainMenu"})");
+    command(driver, R"({"cmd": "step", "frames": 10})");
     std::string file = out.path() + "/game-menu.png";
     command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}");
     expectNotBlank(file);
