@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -161,7 +163,11 @@ void UiSystem::emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip) {
     item.clip = clip.rect;
     item.pixelScale = rt.pixelScale();
     if (auto* text = dynamic_cast<Text*>(&g)) {
-        if (text->text.empty()) return;
+        // The field being typed into shows a blinking caret after its text.
+        if (auto* es = world_.get<EventSystem>())
+            if (InputField* f = es->focusedField(); f && f->textComponent.get() == text)
+                item.caret = std::fmod(world_.time().unscaledTime(), 1.0) < 0.5;
+        if (text->text.empty() && !item.caret) return;
         item.kind = UiDrawItem::Kind::Text;
         item.text = text;
         draw_.push_back(item);

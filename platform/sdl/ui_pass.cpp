@@ -188,6 +188,19 @@ void UiPass::text(const engine::UiDrawItem& item) {
             r.x += static_cast<float>(s) * std::max(1.0f, px / 24.0f);
             quad(r, atlas ? q.uv : engine::Rect{0, 0, 1, 1}, item.color, false);
         }
+    if (item.caret) {
+        // After the last character, or where the first one would go.
+        const engine::Rect& box = item.rect;
+        int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+        float x = col == 0 ? box.x : (col == 1 ? box.center().x : box.xMax());
+        float top = row == 0 ? box.y : (row == 1 ? box.center().y - px * 0.5f : box.yMax() - px);
+        if (!quads.empty()) {
+            x = quads.back().rect.xMax() + px * 0.06f;
+            top = quads.back().rect.yMax() - px * 0.85f;
+        }
+        quad({x, top, std::max(1.0f, px / 14), px},
+             atlas ? atlas->solid() : engine::Rect{0.5f, 0.5f, 0, 0}, item.color, false);
+    }
 }
 
 void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& textures, int width,
