@@ -21,6 +21,7 @@ struct CommandError : std::runtime_error {
 struct DriverContext {
     GameApp& app;
     bool quit = false;
+    int nextTouchId = 7000;  // the world command "touch" gives each of its touches a new id
 };
 
 // A command gets its whole input object and returns the answer's members (without "ok").

@@ -240,8 +240,7 @@ Value touchCommand(DriverContext& ctx, const Value& in) {
             throw CommandError("'" + target->path() + "' is not in view");
     }
     // One touch that begins this frame and ends the next, as a quick tap does.
-    static int nextId = 7000;
-    int id = nextId++;
+    int id = ctx.nextTouchId++;
     input->touchDown(id, point);
     input->touchUp(id, point);
     Value out = Value::object();
