@@ -4,9 +4,8 @@
 //     play of level 8 runs over 2,000 times real time);
 //   - one save of the record (stored form, durable preference write) under 2 ms;
 //   - the scene drawn in the window at 60 frames a second or more under Xvfb (each frame
-//     under 16.7 ms), with every item bought and ten customers about; at each graphics
-//     quality level (the argument; 3, four-sample anti-aliasing at full resolution, is the
-//     default).
+//     under 16.7 ms), with every item bought and ten customers about, at the default
+//     graphics quality (the argument: 3, four-sample anti-aliasing at full resolution).
 // Each runs the game itself (cafe::GameApp) on a fresh data folder.
 #include <benchmark/benchmark.h>
 
@@ -143,8 +142,6 @@ static void BM_GameplayWindowFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameplayWindowFrame)
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3)
-    ->UseRealTime();
+// One window per process: a second game window opened in the same process draws markedly
+// slower, which would measure that and not the scene. Level 3 is the default quality.
+BENCHMARK(BM_GameplayWindowFrame)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
