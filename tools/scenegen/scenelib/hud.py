@@ -215,7 +215,10 @@ def paint_panel(surfaces):
         cards = []
         for name, caption, price in s["textures"]:
             tex = "textures/MyTexture/%s/%s.png" % (s["object"], name)
-            cards.append(item_card(name, caption, price, tex, [],
+            # Sold ones are wired to their surface when their tab is chosen; free ones give
+            # themselves, for the surface of the tab they are on.
+            calls = [] if price > 0 else [director_call("GrantTexture", name)]
+            cards.append(item_card(name, caption, price, tex, calls,
                                    tag="TextureButton" if price > 0 else None,
                                    price_text=str(price) if price > 0 else "FREE"))
         tabs.append(shop_grid(s["tab"].replace(" ", ""), cards, active=False, columns=7,
@@ -253,7 +256,10 @@ def _narrow_card(card, w, h):
 def pawn_panel(paintings):
     cards = []
     for i, (name, caption, price) in enumerate(paintings):
-        calls = [director_call("SelectPainting", name)] if price > 0 else []
+        # A sold painting's card selects it first (which attaches its buy action), so a
+        # second tap buys it; a free one gives itself at once.
+        calls = ([director_call("SelectPainting", name)] if price > 0 else
+                 [director_call("GrantPainting", name)])
         card = item_card(name, caption, price, "textures/world/painting%d.png" % (i + 1), calls,
                          price_text=str(price) if price > 0 else "FREE")
         _narrow_card(card, 140, 250)
@@ -261,8 +267,11 @@ def pawn_panel(paintings):
         cards.append(card)
     grid = shop_grid("Paintings", cards, active=True, columns=7, cell=(140, 250))
     grid["components"][0] = stretch((60, 140), (0, -40))
+    hint = label("Hint", "Tap a painting to choose it, tap it again to buy it. It hangs in "
+                 "your café at once.", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 34), size=(900, 70)),
+                 24, "#b0bec5")
     return dialog("PawnPanel", "PAWN SHOP - PAINTINGS", (1120, 560),
-                  [grid, close_cross([ui_call("ClosePawnPanel")])], title_col=GOLD)
+                  [grid, hint, close_cross([ui_call("ClosePawnPanel")])], title_col=GOLD)
 
 
 def texture_choices():
