@@ -1,6 +1,7 @@
 #include "apps/cafe/driver/inspect.h"
 
 #include "apps/cafe/driver/driver.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace cafe {
 
@@ -24,6 +25,11 @@ engine::Value describeObject(const engine::World& world, const engine::GameObjec
     for (const auto& c : o.components())
         if (!c->isDestroyed()) comps.emplace_back(c->typeName());
     v.set("components", comps);
+    // What a drawn thing shows: its main texture's path (null for a plain colour).
+    if (auto* renderer = o.getComponent<engine::MeshRenderer>()) {
+        const auto& texture = renderer->material().mainTexture;
+        v.set("texture", texture ? Value(texture.path()) : Value());
+    }
     return v;
 }
 

@@ -9,7 +9,8 @@
 
 namespace cafe {
 
-// {"path", "active", "activeInHierarchy", "tag", "layer", "position", "euler", "components"}
+// {"path", "active", "activeInHierarchy", "tag", "layer", "position", "euler", "components"},
+// and "texture" (the main texture's path, or null) for objects with a mesh renderer.
 engine::Value describeObject(const engine::World& world, const engine::GameObject& object);
 // The object's summary plus "type" and "enabled".
 engine::Value describeComponent(const engine::World& world, const engine::Component& component);
