@@ -159,6 +159,10 @@ class UIManager : public engine::Component {
     int32_t drawScore(int min, int max);
     void purchaseCounterItem(const std::string& name, int price,
                              const engine::Ref<engine::Button>& buyButton);
+    // The win and lose panels' shared steps: before, and from the score on.
+    bool beginLevelEnd(const char* panel);
+    void finishLevelEnd(const engine::Ref<engine::Text>& scoreLabel,
+                        const engine::Ref<engine::GameObject>& panel, int min, int max);
     void changeScene(const char* scene);
 
     std::vector<PendingChange> pending_;
