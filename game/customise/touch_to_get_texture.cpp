@@ -34,8 +34,11 @@ void TouchToGetTexture::update(float) {
     if (touchBeganOnUi(touch.id)) return;
     engine::Camera* camera = engine::Camera::main(world());
     if (!camera) return;
+    // Trigger volumes (the edit zone the player stands in) are invisible: the touch goes
+    // through them to what the player sees.
     auto hit =
-        engine::raycast(world(), camera->screenPointToRay(touch.position), engine::kMaxRayDistance);
+        engine::raycast(world(), camera->screenPointToRay(touch.position), engine::kMaxRayDistance,
+                        engine::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
     if (!hit || !hit->collider) return;
     engine::GameObject& surface = hit->collider->gameObject();
     if (!surface.compareTag("Editable")) return;

@@ -5,8 +5,9 @@
 // each showing its texture. Pressing one puts that texture on the surface at once and keeps
 // the choice in the surface's named preference, so the next scene start shows it again.
 //
-// A touch that begins on the user interface belongs to it (a choice button, the exit
-// button): it is no surface touch, so pressing a choice never clears the list it is in.
+// The touch's ray passes through trigger volumes, which nobody sees. A touch that begins on
+// the user interface belongs to it (a choice button, the exit button): it is no surface
+// touch, so pressing a choice never clears the list it is in.
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
