@@ -10,6 +10,7 @@
 #include "game/menus/register_types.h"
 #include "game/online/register_types.h"
 #include "game/state/register_types.h"
+#include "game/world/register_types.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void registerGameTypes(engine::Registry& registry) {
     registerCafeTypes(registry);
     registerEconomyTypes(registry);
     registerCustomiseTypes(registry);
+    registerWorldTypes(registry);
 }
 
 void installGame(engine::World& world) {
