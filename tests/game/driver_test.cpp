@@ -79,7 +79,7 @@ TEST_F(DriverSession, StepsTimeLoadsScenesAndReadsFields) {
     EXPECT_EQ(ask(R"({"cmd": "field", "field": "GameManager.Level"})").getInt("value"), 2);
     engine::Value inst = ask(R"({"cmd": "field", "field": "GameManager.instance"})");
     EXPECT_EQ(inst.find("value")->getString("type"), "GameManager");
-    EXPECT_EQ(ask(R"({"cmd": "record"})").find("record")->getInt("Cash"), 100000);
+    EXPECT_EQ(ask(R"({"cmd": "record"})").find("record")->getInt("Cash"), 0);
     ask(R"({"cmd": "setpref", "key": "Quality", "int": 2})");
     EXPECT_EQ(ask(R"({"cmd": "prefs"})").find("prefs")->getInt("Quality"), 2);
     engine::Value log = ask(R"({"cmd": "log", "since": 0})");

@@ -122,13 +122,13 @@ TEST(MainMenu, TheGiftLandsWhenTheLabelAnimationEnds) {
     EXPECT_EQ(w.record().Cash, before) << "the label swells first";
     EXPECT_EQ(w.get<engine::Text>(kMain + "/CashBox/CashText")->text, std::to_string(before));
     w.seconds(0.1);
-    EXPECT_EQ(w.record().Cash, before + 5000);
+    EXPECT_EQ(w.record().Cash, before + 100000);
     EXPECT_EQ(w.get<engine::Text>(kMain + "/CashBox/CashText")->text,
-              std::to_string(before + 5000));
+              std::to_string(before + 100000));
     EXPECT_EQ(count(w.audio(), "effects oneshot AddCash"), 1);
     auto saved = game::readStoredForm(w.world->prefs().getString("GameData"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->data.Cash, before + 5000) << "the menu's credit is saved when it lands";
+    EXPECT_EQ(saved->data.Cash, before + 100000) << "the menu's credit is saved when it lands";
 }
 
 TEST(MainMenu, ACreditStillSwellingWhenTheMenuGoesIsNotLost) {
