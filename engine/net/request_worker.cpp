@@ -35,6 +35,11 @@ void RequestWorker::submit(Job job) {
     wake_.notify_one();
 }
 
+void RequestWorker::finish(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait_for(lock, limit, [&] { return completed_ >= submitted_ || stopping_; });
+}
+
 uint64_t RequestWorker::outstanding() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return submitted_ - delivered_;

@@ -6,6 +6,7 @@
 // In lockstep mode poll() first waits for every job submitted before it was called: an
 // answer then always arrives in the frame after its request, which makes scripted runs
 // replay identically whatever the network's speed.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,9 @@ class RequestWorker {
     void setInterrupt(std::function<void()> interrupt);
 
     void submit(Job job);
+    // Waits, up to `limit`, until every job submitted so far has run (a client going away
+    // lets its last requests - a final save - reach the server). Completions don't run.
+    void finish(std::chrono::milliseconds limit);
     // Main thread: runs the completions of finished jobs, in the order the jobs ran.
     void poll();
     // Jobs submitted and not yet delivered by poll().

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/json.h"
@@ -183,7 +184,10 @@ struct HttpBackend::Impl {
 HttpBackend::HttpBackend(HttpBackendOptions options)
     : impl_(std::make_unique<Impl>(std::move(options))) {}
 
-HttpBackend::~HttpBackend() = default;
+HttpBackend::~HttpBackend() {
+    // The last saves of a closing game still go out (a dead server costs the timeouts).
+    impl_->worker.finish(std::chrono::seconds(3));
+}
 
 void HttpBackend::poll() {
     impl_->worker.poll();
