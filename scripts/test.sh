@@ -4,11 +4,15 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/build.sh "$@"
-DIR=build
-if [ "${1:-}" = "--sanitize" ]; then
-    DIR=build-asan
-    export ASAN_OPTIONS="abort_on_error=1"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-fi
 JOBS=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$DIR" --output-on-failure -j "$JOBS"
+if [ "${1:-}" != "--sanitize" ]; then
+    ctest --test-dir build --output-on-failure -j "$JOBS"
+    exit 0
+fi
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="abort_on_error=1"
+ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE window
+# The system's GL and audio drivers keep some allocations until the process ends; the window
+# tests check memory errors but not leaks.
+ASAN_OPTIONS="abort_on_error=1:detect_leaks=0" \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L window

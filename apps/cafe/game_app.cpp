@@ -43,8 +43,10 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 #ifdef CAFE_HAVE_WINDOW
         platform::PlatformOptions po;
         po.fpsCap = options.fps;
-        // A scripted run steps its own frames: it must not wait for a window focus.
+        // A scripted run steps its own frames: it waits neither for a window focus nor for
+        // the display's refresh.
         po.pauseWhenUnfocused = options.script.empty();
+        po.vsync = options.script.empty();
         app->platform_ = platform::createWindowPlatform(po, error);
         if (!app->platform_) return nullptr;
 #else

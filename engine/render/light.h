@@ -14,6 +14,9 @@ class Light : public Component {
 
     Vec3 direction() const;
 
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(TypeBuilder<Light>& t);
 };
 
@@ -26,6 +29,9 @@ class RenderSettings : public Component {
     Color fogColor{0.70f, 0.78f, 0.86f, 1};
     float fogStartDistance = 40;
     float fogEndDistance = 160;
+
+    void onEnable() override;
+    void onDisable() override;
 
     static void describe(TypeBuilder<RenderSettings>& t);
 };

@@ -99,9 +99,12 @@ std::vector<std::pair<Vec2, Vec2>> arc(Vec2 center, float radius, float fromDeg,
     return out;
 }
 
-MeshData build(PrimitiveMesh kind) {
+MeshData build(PrimitiveMesh kind, int detail) {
     Builder b;
-    constexpr int kSegments = 24;
+    // Modest tessellation: per-pixel lighting hides the facets, and software GL pays per
+    // vertex on one thread. Far objects get the coarse version.
+    const int kSegments = detail == 0 ? 14 : (detail == 1 ? 8 : 6);
+    const int rings = detail == 0 ? 8 : 4;
     switch (kind) {
         case PrimitiveMesh::Cube: {
             const std::array<Vec3, 6> normals = {Vec3{1, 0, 0},  Vec3{-1, 0, 0}, Vec3{0, 1, 0},
@@ -127,11 +130,11 @@ MeshData build(PrimitiveMesh kind) {
             b.cap(-1, 0.5f, kSegments, false);
             break;
         case PrimitiveMesh::Sphere:
-            b.lathe(arc({0, 0}, 0.5f, -90, 90, 16), kSegments, 0, 1);
+            b.lathe(arc({0, 0}, 0.5f, -90, 90, rings), kSegments, 0, 1);
             break;
         case PrimitiveMesh::Capsule: {
-            auto profile = arc({0, -0.5f}, 0.5f, -90, 0, 8);
-            auto top = arc({0, 0.5f}, 0.5f, 0, 90, 8);
+            auto profile = arc({0, -0.5f}, 0.5f, -90, 0, rings / 2);
+            auto top = arc({0, 0.5f}, 0.5f, 0, 90, rings / 2);
             profile.insert(profile.end(), top.begin(), top.end());
             b.lathe(profile, kSegments, 0, 1);
             break;
@@ -142,14 +145,17 @@ MeshData build(PrimitiveMesh kind) {
 
 }  // namespace
 
-const MeshData& primitiveMesh(PrimitiveMesh kind) {
-    static const std::array<MeshData, kPrimitiveMeshCount> meshes = [] {
-        std::array<MeshData, kPrimitiveMeshCount> m;
-        for (int i = 0; i < kPrimitiveMeshCount; ++i)
-            m[static_cast<size_t>(i)] = build(static_cast<PrimitiveMesh>(i));
+const MeshData& primitiveMesh(PrimitiveMesh kind, int detail) {
+    static const std::array<MeshData, kPrimitiveMeshCount* kMeshDetails> meshes = [] {
+        std::array<MeshData, kPrimitiveMeshCount * kMeshDetails> m;
+        for (int d = 0; d < kMeshDetails; ++d)
+            for (int i = 0; i < kPrimitiveMeshCount; ++i)
+                m[static_cast<size_t>(d * kPrimitiveMeshCount + i)] =
+                    build(static_cast<PrimitiveMesh>(i), d);
         return m;
     }();
-    return meshes[static_cast<size_t>(kind)];
+    detail = detail < 0 ? 0 : (detail >= kMeshDetails ? kMeshDetails - 1 : detail);
+    return meshes[static_cast<size_t>(detail * kPrimitiveMeshCount + static_cast<int>(kind))];
 }
 
 }  // namespace engine

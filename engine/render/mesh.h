@@ -37,6 +37,9 @@ struct MeshData {
     Vec3 boundsMin, boundsMax;
 };
 
-const MeshData& primitiveMesh(PrimitiveMesh kind);
+// `detail` 0 is the full mesh; 1 and 2 coarser ones for objects that cover fewer pixels
+// (the same for the flat-sided cube, plane and quad).
+const MeshData& primitiveMesh(PrimitiveMesh kind, int detail = 0);
+inline constexpr int kMeshDetails = 3;
 
 }  // namespace engine

@@ -23,6 +23,19 @@ Vec3 Light::direction() const {
     return transform().forward();
 }
 
+void Light::onEnable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->add(*this);
+}
+void Light::onDisable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->remove(*this);
+}
+void RenderSettings::onEnable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->add(*this);
+}
+void RenderSettings::onDisable() {
+    if (auto* rs = world().get<RenderSystem>()) rs->remove(*this);
+}
+
 void Light::describe(TypeBuilder<Light>& t) {
     t.field("color", &Light::color).field("intensity", &Light::intensity);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -13,7 +15,7 @@ QualitySettings qualitySettings(int level) {
         case 1:
             return {0.6f, 0.5f, 0};
         case 2:
-            return {0.8f, 0.75f, 2};
+            return {0.8f, 0.75f, 0};
         default:
             return {1.0f, 1.0f, 4};
     }
@@ -69,20 +71,27 @@ Camera* RenderSystem::screenCamera() const {
     return best;
 }
 
+void RenderSystem::add(Light& l) {
+    if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
+}
+void RenderSystem::remove(Light& l) {
+    std::erase(lights_, &l);
+}
+void RenderSystem::add(RenderSettings& s) {
+    if (std::find(settings_.begin(), settings_.end(), &s) == settings_.end())
+        settings_.push_back(&s);
+}
+void RenderSystem::remove(RenderSettings& s) {
+    std::erase(settings_, &s);
+}
+
 Light* RenderSystem::sun() const {
-    for (Light* l : world_.findComponents<Light>())
-        if (l->enabled()) return l;
-    return nullptr;
+    return lights_.empty() ? nullptr : lights_.front();
 }
 
 Environment RenderSystem::environment() const {
-    RenderSettings defaults;
-    const RenderSettings* s = &defaults;
-    for (RenderSettings* r : world_.findComponents<RenderSettings>())
-        if (r->enabled()) {
-            s = r;
-            break;
-        }
+    static const RenderSettings defaults;
+    const RenderSettings* s = settings_.empty() ? &defaults : settings_.front();
     float scale = quality().fogScale;
     return {s->ambientLight, s->fog, s->fogColor, s->fogStartDistance * scale,
             s->fogEndDistance * scale};

@@ -60,6 +60,13 @@ struct Environment {
     float fogStart = 0, fogEnd = 0;
 };
 
+// What the last frame drew (filled in by the backend; zero headless).
+struct RenderStats {
+    int drawCalls = 0;
+    int objects = 0;  // mesh renderers drawn (after culling)
+    int64_t triangles = 0;
+};
+
 class RenderSystem : public Subsystem {
   public:
     explicit RenderSystem(World& world);
@@ -80,6 +87,8 @@ class RenderSystem : public Subsystem {
     int qualityLevel() const;
     QualitySettings quality() const { return qualitySettings(qualityLevel()); }
 
+    RenderStats& stats() { return stats_; }
+
     // A texture a camera draws into, kept for the whole run under `key`.
     AssetRef<Texture> renderTarget(const std::string& key, int width, int height);
 
@@ -88,13 +97,20 @@ class RenderSystem : public Subsystem {
     void remove(MeshRenderer& r);
     void add(Camera& c);
     void remove(Camera& c);
+    void add(Light& l);
+    void remove(Light& l);
+    void add(RenderSettings& s);
+    void remove(RenderSettings& s);
 
   private:
     World& world_;
     std::unique_ptr<Renderer> renderer_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;             // in the order they were switched on
+    std::vector<RenderSettings*> settings_;  // likewise
     uint64_t serial_ = 0;
+    RenderStats stats_;
     std::map<std::string, std::unique_ptr<Texture>> targets_;
 };
 

@@ -63,7 +63,8 @@ void Image::describe(TypeBuilder<Image>& t) {
         .field("fillAmount", &Image::fillAmount)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("border", &Image::border);
 }
 
 void RawImage::describe(TypeBuilder<RawImage>& t) {

@@ -12,6 +12,7 @@
 #include "engine/render/named_enum.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
+#include "engine/ui/padding.h"
 
 namespace engine {
 
@@ -34,13 +35,14 @@ class Graphic : public Component {
     Color stateTint_ = Color::white();
 };
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 template <>
 struct EnumNames<ImageType> {
     static constexpr std::pair<ImageType, const char*> values[] = {{ImageType::Simple, "simple"},
-                                                                   {ImageType::Filled, "filled"}};
+                                                                   {ImageType::Filled, "filled"},
+                                                                   {ImageType::Sliced, "sliced"}};
 };
 template <>
 struct Codec<ImageType> : NamedEnumCodec<ImageType> {};
@@ -61,10 +63,14 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;  // 0..1, used when type is "filled"
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom,
-    // 1 from the top. Radial: 0 starts at the top, 1 right, 2 bottom, 3 left.
+    // 1 from the top. Radial: 0 starts at the bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Sliced: the corners of the sprite (this many sprite pixels in from each edge) keep
+    // their size, the edges stretch along, the middle fills the rest: rounded buttons and
+    // panels of any size from one small picture.
+    Padding border;
 
     bool isText() const override { return false; }
     static void describe(TypeBuilder<Image>& t);

@@ -10,18 +10,9 @@
 #include "engine/core/math.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/rect.h"
+#include "engine/ui/padding.h"
 
 namespace engine {
-
-struct Padding {
-    float left = 0, right = 0, top = 0, bottom = 0;
-    static void describe(RecordBuilder<Padding>& b) {
-        b.field("left", &Padding::left)
-            .field("right", &Padding::right)
-            .field("top", &Padding::top)
-            .field("bottom", &Padding::bottom);
-    }
-};
 
 class LayoutGroup : public Component {
   public:

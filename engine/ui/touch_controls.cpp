@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -24,6 +25,12 @@ float keyAxis(const Input& in, Key negA, Key negB, Key posA, Key posB) {
     if (in.key(negA) || in.key(negB)) v -= 1;
     if (in.key(posA) || in.key(posB)) v += 1;
     return v;
+}
+
+// Keys type into a focused input field instead of walking or driving.
+bool keysFree(const World& w) {
+    auto* es = w.get<EventSystem>();
+    return !es || !es->wantsTextInput();
 }
 
 float pixelScaleOf(const GameObject& o) {
@@ -64,7 +71,7 @@ void TouchStick::update(float) {
         v = {d.x / r, -d.y / r};  // screen y grows downward; up on the stick is forward
         float len = v.length();
         if (len > 1) v = v * (1 / len);
-    } else if (keyboard) {
+    } else if (keyboard && keysFree(world())) {
         v = {keyAxis(*in, Key::A, Key::Left, Key::D, Key::Right),
              keyAxis(*in, Key::S, Key::Down, Key::W, Key::Up)};
         float len = v.length();
@@ -118,7 +125,7 @@ void TouchLookArea::update(float) {
     Vec2 look;
     if (isShownOnCanvas(gameObject())) {
         look = pending_ * sensitivity;
-        if (keyboard) {
+        if (keyboard && keysFree(world())) {
             float turn = 0;
             if (in->key(Key::Q)) turn -= 1;
             if (in->key(Key::E)) turn += 1;
@@ -178,7 +185,7 @@ void DrivingControls::update(float) {
             else if (b->axis == "Brake")
                 brake += b->value;
         }
-        if (keyboard) {
+        if (keyboard && keysFree(world())) {
             throttle += keyAxis(*in, Key::S, Key::Down, Key::W, Key::Up);
             steer += keyAxis(*in, Key::A, Key::Left, Key::D, Key::Right);
             if (in->key(Key::Space)) brake += 1;

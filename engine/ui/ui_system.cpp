@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -161,7 +163,11 @@ void UiSystem::emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip) {
     item.clip = clip.rect;
     item.pixelScale = rt.pixelScale();
     if (auto* text = dynamic_cast<Text*>(&g)) {
-        if (text->text.empty()) return;
+        // The field being typed into shows a blinking caret after its text.
+        if (auto* es = world_.get<EventSystem>())
+            if (InputField* f = es->focusedField(); f && f->textComponent.get() == text)
+                item.caret = std::fmod(world_.time().unscaledTime(), 1.0) < 0.5;
+        if (text->text.empty() && !item.caret) return;
         item.kind = UiDrawItem::Kind::Text;
         item.text = text;
         draw_.push_back(item);
@@ -196,6 +202,10 @@ void UiSystem::emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip) {
             }
         }
     }
+    if (img->type == ImageType::Sliced && item.texture) {
+        emitSliced(item, *img, rt.pixelScale());
+        return;
+    }
     if (img->type == ImageType::Filled) {
         float f = clamp01(img->fillAmount);
         if (f <= 0) return;
@@ -223,6 +233,33 @@ void UiSystem::emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip) {
         }
     }
     draw_.push_back(item);
+}
+
+void UiSystem::emitSliced(UiDrawItem item, const Image& img, float pixelScale) {
+    // Three columns and three rows: fixed corners (shrunk together when the rectangle is
+    // smaller than they are), stretched edges, stretched middle.
+    const Sprite& s = *img.sprite;
+    Rect a = s.area();
+    float tw = static_cast<float>(std::max(1, s.texture->width()));
+    float th = static_cast<float>(std::max(1, s.texture->height()));
+    const Rect r = item.rect;
+    float bl = img.border.left * pixelScale, br = img.border.right * pixelScale;
+    float bt = img.border.top * pixelScale, bb = img.border.bottom * pixelScale;
+    float kx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
+    float ky = bt + bb > r.height && bt + bb > 0 ? r.height / (bt + bb) : 1;
+    float xs[4] = {r.x, r.x + bl * kx, r.xMax() - br * kx, r.xMax()};
+    float ys[4] = {r.y, r.y + bt * ky, r.yMax() - bb * ky, r.yMax()};
+    float us[4] = {a.x / tw, (a.x + img.border.left) / tw, (a.xMax() - img.border.right) / tw,
+                   a.xMax() / tw};
+    float vs[4] = {a.y / th, (a.y + img.border.top) / th, (a.yMax() - img.border.bottom) / th,
+                   a.yMax() / th};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            item.rect = {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            item.uv = {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]};
+            draw_.push_back(item);
+        }
 }
 
 void UiSystem::visit(GameObject& o, Clip clip, bool collectDraw) {

@@ -35,6 +35,7 @@ struct UiDrawItem {
     bool clockwise = true;
     // Text
     const Text* text = nullptr;
+    bool caret = false;  // the text of the input field being typed into, caret showing
     float pixelScale = 1;  // pixels per reference unit (font size scale)
 };
 
@@ -78,6 +79,7 @@ class UiSystem : public Subsystem {
                       float canvasHeight, const Rect* forced, bool isRoot = false);
     void visit(GameObject& o, Clip clip, bool collectDraw);
     void emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip);
+    void emitSliced(UiDrawItem item, const class Image& img, float pixelScale);
 
     World& world_;
     std::vector<Canvas*> canvases_;

@@ -166,8 +166,11 @@ const FontAtlas& Font::atlasFor(float pixelSize) {
     int side = 128;
     while (side * side < area * 1.3 && side < 4096)
         side *= 2;
-    a.width = a.height = side;
-    a.bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    a.width = side;
+    a.packedHeight = side;
+    a.height = side + 4;
+    a.bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(a.height), 0);
+    std::fill(a.bitmap.begin() + static_cast<long>(side) * side, a.bitmap.end(), 255);
     stbtt_pack_context pc;
     stbtt_PackBegin(&pc, a.bitmap.data(), side, side, 0, 1, nullptr);
     std::vector<stbtt_pack_range> ranges;
@@ -205,10 +208,11 @@ Font::Glyph Font::glyph(const FontAtlas& a, int cp) const {
         const auto* pc = reinterpret_cast<const stbtt_packedchar*>(r.packed.data());
         float x = 0, y = 0;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(pc, a.width, a.height, cp - r.first, &x, &y, &q, 0);
+        stbtt_GetPackedQuad(pc, a.width, a.packedHeight, cp - r.first, &x, &y, &q, 0);
         g.advance = x;
         g.quad.rect = {q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
-        g.quad.uv = {q.s0, q.t0, q.s1 - q.s0, q.t1 - q.t0};
+        float vs = static_cast<float>(a.packedHeight) / static_cast<float>(a.height);
+        g.quad.uv = {q.s0, q.t0 * vs, q.s1 - q.s0, (q.t1 - q.t0) * vs};
         g.ok = true;
         return g;
     }

@@ -26,8 +26,15 @@ struct GlyphQuad {
 // One pixel size of the font: an 8-bit coverage bitmap and where each glyph sits in it.
 struct FontAtlas {
     int pixelSize = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // of the bitmap: the packed glyphs, then 4 solid rows
+    int packedHeight = 0;
     std::vector<unsigned char> bitmap;
+    // Texture coordinates of solid coverage (the rows below the glyphs), so plain
+    // rectangles can be drawn from the atlas too, in the same batch as text.
+    engine::Rect solid() const {
+        float v = (static_cast<float>(packedHeight) + 2.0f) / static_cast<float>(height);
+        return {0.5f / static_cast<float>(width), v, 0, 0};
+    }
     float ascent = 0, descent = 0, lineGap = 0;
     struct Range {
         int first = 0, count = 0;

@@ -67,6 +67,7 @@ void GlRenderer::drawFrame(engine::World& world) {
     width_ = w;
     height_ = h;
     if (!rs || w <= 0 || h <= 0) return;
+    rs->stats() = {};
     glDisable(GL_SCISSOR_TEST);
 
     // Cameras that draw into textures (the minimap), then the screen.
@@ -84,18 +85,24 @@ void GlRenderer::drawFrame(engine::World& world) {
         int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         int samples = std::min(q.msaaSamples, maxSamples_);
-        ensureOffscreen(sw, sh, samples);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-        scene_.draw(*rs, *cam, textures_, sw, sh);
-        // Resolve the samples at the view's size, then scale up to the window.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                          sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (sw == w && sh == h && samples == 0) {
+            scene_.draw(*rs, *cam, textures_, w, h);  // straight to the window
+        } else {
+            ensureOffscreen(sw, sh, samples);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+            scene_.draw(*rs, *cam, textures_, sw, sh);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+            if (samples > 0 && (sw != w || sh != h)) {
+                // Samples resolve only at the same size: resolve first, then scale.
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+            }
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
     } else {
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);

@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -18,18 +19,16 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform vec2 uTiling;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
-    vec4 w = aModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vWorld = aPos;
+    vNormal = aNormal;
     vUv = aUv * uTiling;
-    gl_Position = uViewProj * w;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -59,20 +58,18 @@ void main() {
 )";
 
 struct BatchKey {
-    int mesh;
     const engine::Texture* texture;
     engine::Color color;
     engine::Vec2 tiling;
     bool unlit;
     bool operator==(const BatchKey& o) const {
-        return mesh == o.mesh && texture == o.texture && color == o.color && tiling == o.tiling &&
-               unlit == o.unlit;
+        return texture == o.texture && color == o.color && tiling == o.tiling && unlit == o.unlit;
     }
 };
 
 struct BatchHash {
     size_t operator()(const BatchKey& k) const {
-        size_t h = std::hash<const void*>()(k.texture) ^ (static_cast<size_t>(k.mesh) << 1);
+        size_t h = std::hash<const void*>()(k.texture);
         float f[7] = {k.color.r,
                       k.color.g,
                       k.color.b,
@@ -87,6 +84,19 @@ struct BatchHash {
         }
         return h;
     }
+};
+
+struct Item {
+    const engine::MeshData* mesh;
+    engine::Vec3 position, scale;
+    engine::Quat rotation;
+    float distance;
+};
+
+struct Batch {
+    std::vector<Item> items;
+    float nearest = 1e30f;
+    size_t firstIndex = 0, indexCount = 0;
 };
 
 }  // namespace
@@ -105,49 +115,32 @@ ScenePass::ScenePass() {
     uFog_ = glGetUniformLocation(program_, "uFog");
     uUnlit_ = glGetUniformLocation(program_, "uUnlit");
     uTex_ = glGetUniformLocation(program_, "uTex");
-
-    glGenBuffers(1, &instances_);
     for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
         const engine::MeshData& m = engine::primitiveMesh(static_cast<engine::PrimitiveMesh>(i));
-        MeshGl& g = meshes_[i];
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.vertices.size() * sizeof(engine::MeshVertex)),
-                     m.vertices.data(), GL_STATIC_DRAW);
-        GLsizei stride = sizeof(engine::MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(engine::MeshVertex, uv)));
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                     GL_STATIC_DRAW);
-        g.indexCount = static_cast<GLsizei>(m.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(static_cast<GLuint>(3 + c));
-            glVertexAttribDivisor(static_cast<GLuint>(3 + c), 1);
-        }
+        radius_[i] = std::max(engine::length(m.boundsMin), engine::length(m.boundsMax));
     }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    GLsizei stride = sizeof(engine::MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, uv)));
     glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
-    for (auto& g : meshes_) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-    }
-    glDeleteBuffers(1, &instances_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (program_) glDeleteProgram(program_);
 }
 
@@ -162,47 +155,120 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glViewport(0, 0, width, height);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClearDepth(1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawCalls_ = 0;
+    drawn_ = 0;
     if (!program_) return;
 
-    // Batch by mesh and material: one instanced draw each.
-    std::unordered_map<BatchKey, std::vector<engine::Mat4>, BatchHash> batches;
+    engine::Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
+    // The view's six planes (from the combined matrix), for culling bounding spheres.
+    float planes[6][4];
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            float* p = planes[i * 2 + sign];
+            for (int c = 0; c < 4; ++c)
+                p[c] = vp.at(3, c) + (sign ? -1.0f : 1.0f) * vp.at(i, c);
+            float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (int c = 0; c < 4; ++c)
+                p[c] /= n > 0 ? n : 1;
+        }
+    engine::Vec3 camPos = cam.transform().position();
+    float tanHalf = std::tan(cam.fieldOfView * engine::kDegToRad * 0.5f);
+    // Across, on the screen: below these, the coarse and the coarsest mesh.
+    constexpr float kCoarseBelowPixels = 40, kCoarsestBelowPixels = 14;
+
+    std::unordered_map<BatchKey, Batch, BatchHash> batches;
     for (engine::MeshRenderer* r : rs.meshRenderers()) {
         const engine::Material& m = r->material();
         if (m.color.a <= 0.001f) continue;
         const engine::Transform& t = r->transform();
-        BatchKey key{static_cast<int>(r->mesh), m.texture(), m.color, m.tiling, m.unlit};
-        batches[key].push_back(engine::Mat4::trs(t.position(), t.rotation(), t.lossyScale()));
+        Item item;
+        item.position = t.position();
+        item.scale = t.lossyScale();
+        float s =
+            std::max({std::abs(item.scale.x), std::abs(item.scale.y), std::abs(item.scale.z)});
+        float radius = radius_[static_cast<int>(r->mesh)] * s;
+        engine::Vec3 pos = item.position;
+        bool outside = false;
+        for (const auto& p : planes)
+            if (p[0] * pos.x + p[1] * pos.y + p[2] * pos.z + p[3] < -radius) {
+                outside = true;
+                break;
+            }
+        if (outside) continue;
+        item.distance = engine::length(pos - camPos);
+        float pixels =
+            cam.orthographic
+                ? radius / std::max(cam.orthographicSize, 1e-3f) * static_cast<float>(height)
+                : radius / (std::max(item.distance, 1e-3f) * tanHalf) * static_cast<float>(height);
+        item.mesh = &engine::primitiveMesh(
+            r->mesh, pixels < kCoarsestBelowPixels ? 2 : (pixels < kCoarseBelowPixels ? 1 : 0));
+        item.rotation = t.rotation();
+        Batch& b = batches[BatchKey{m.texture(), m.color, m.tiling, m.unlit}];
+        b.nearest = std::min(b.nearest, item.distance - radius);
+        b.items.push_back(item);
+        ++drawn_;
     }
-    // Opaque first, then see-through materials (without writing depth).
-    std::vector<std::pair<const BatchKey*, const std::vector<engine::Mat4>*>> order;
-    size_t total = 0;
-    for (auto& [k, list] : batches) {
-        order.emplace_back(&k, &list);
-        total += list.size();
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return (a.first->color.a < 1) < (b.first->color.a < 1);
+
+    // Opaque batches nearest first (the depth test then skips what lies behind), then
+    // see-through ones farthest first, without writing depth.
+    std::vector<std::pair<const BatchKey*, Batch*>> order;
+    for (auto& [k, b] : batches)
+        order.emplace_back(&k, &b);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        bool ta = a.first->color.a < 1, tb = b.first->color.a < 1;
+        if (ta != tb) return tb;
+        return ta ? a.second->nearest > b.second->nearest : a.second->nearest < b.second->nearest;
     });
-    scratch_.resize(total * 16);
-    size_t at = 0;
-    for (auto& [k, list] : order)
-        for (const auto& mat : *list) {
-            std::memcpy(&scratch_[at], mat.m, sizeof(mat.m));
-            at += 16;
+
+    // Every object's vertices in world space, one stretch of indices per batch.
+    vertices_.clear();
+    indices_.clear();
+    for (auto& [k, b] : order) {
+        std::sort(b->items.begin(), b->items.end(),
+                  [](const Item& x, const Item& y) { return x.distance < y.distance; });
+        b->firstIndex = indices_.size();
+        for (const Item& it : b->items) {
+            const engine::MeshData& mesh = *it.mesh;
+            uint32_t base = static_cast<uint32_t>(vertices_.size());
+            engine::Vec3 ax = it.rotation * engine::Vec3{1, 0, 0};
+            engine::Vec3 ay = it.rotation * engine::Vec3{0, 1, 0};
+            engine::Vec3 az = it.rotation * engine::Vec3{0, 0, 1};
+            // Normals take the inverse scale (so a stretched box keeps square corners lit).
+            engine::Vec3 inv{it.scale.x != 0 ? 1 / it.scale.x : 0,
+                             it.scale.y != 0 ? 1 / it.scale.y : 0,
+                             it.scale.z != 0 ? 1 / it.scale.z : 0};
+            for (const engine::MeshVertex& v : mesh.vertices) {
+                engine::MeshVertex o;
+                o.position = it.position + ax * (v.position.x * it.scale.x) +
+                             ay * (v.position.y * it.scale.y) + az * (v.position.z * it.scale.z);
+                o.normal = engine::normalize(ax * (v.normal.x * inv.x) + ay * (v.normal.y * inv.y) +
+                                             az * (v.normal.z * inv.z));
+                o.uv = v.uv;
+                vertices_.push_back(o);
+            }
+            for (uint32_t i : mesh.indices)
+                indices_.push_back(base + i);
         }
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    if (total * 64 > instanceCapacity_) {
-        instanceCapacity_ = std::max<size_t>(total * 64 * 2, 64 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);  // orphan: no wait for the last frame's draws
+        b->indexCount = indices_.size() - b->firstIndex;
     }
-    if (total)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * 64), scratch_.data());
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    size_t vbytes = vertices_.size() * sizeof(engine::MeshVertex);
+    size_t ibytes = indices_.size() * sizeof(uint32_t);
+    // Orphan and refill: the last frame's draws never hold this one up.
+    if (vbytes > vboCapacity_) vboCapacity_ = std::max<size_t>(vbytes * 3 / 2, 256 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    if (vbytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
+    if (ibytes > iboCapacity_) iboCapacity_ = std::max<size_t>(ibytes * 3 / 2, 256 * 1024);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+    if (ibytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
+                        indices_.data());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -210,53 +276,46 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
     glUseProgram(program_);
-    engine::Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, vp.m);
     engine::Light* sun = rs.sun();
     engine::Vec3 dir = sun ? sun->direction() : engine::normalize(engine::Vec3{0.3f, -1, 0.4f});
     engine::Color lc = sun ? sun->color : engine::Color::white();
     float li = sun ? sun->intensity : 0.9f;
     engine::Environment env = rs.environment();
-    engine::Vec3 cp = cam.transform().position();
     glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
     glUniform3f(uLightColor_, lc.r * li, lc.g * li, lc.b * li);
     glUniform3f(uAmbient_, env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform3f(uCamPos_, cp.x, cp.y, cp.z);
+    glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
     glUniform3f(uFogColor_, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     glUniform3f(uFog_, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
     glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
 
-    size_t first = 0;
     bool blending = false;
-    for (auto& [k, list] : order) {
+    for (auto& [k, b] : order) {
+        if (!b->indexCount) continue;
         if (k->color.a < 1 && !blending) {
             blending = true;
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        const MeshGl& g = meshes_[k->mesh];
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(
-                static_cast<GLuint>(3 + c), 4, GL_FLOAT, GL_FALSE, 64,
-                reinterpret_cast<void*>(first * 64 + static_cast<size_t>(c) * 16));
         glBindTexture(GL_TEXTURE_2D, textures.texture(k->texture));
         glUniform4f(uColor_, k->color.r, k->color.g, k->color.b, k->color.a);
         glUniform2f(uTiling_, k->tiling.x, k->tiling.y);
         glUniform1f(uUnlit_, k->unlit ? 1.0f : 0.0f);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list->size()));
-        first += list->size();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b->indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(b->firstIndex * sizeof(uint32_t)));
+        rs.stats().triangles += static_cast<int64_t>(b->indexCount / 3);
         ++drawCalls_;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    rs.stats().drawCalls += drawCalls_;
+    rs.stats().objects += drawn_;
 }
 
 }  // namespace platform

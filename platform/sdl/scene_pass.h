@@ -1,7 +1,10 @@
 #pragma once
-// Draws the 3D world seen by one camera into the bound framebuffer: primitive meshes,
-// batched by mesh and material and drawn instanced (thousands of objects cost a few
-// dozen draw calls), lit by the sun and the ambient light, fogged with distance.
+// Draws the 3D world seen by one camera into the bound framebuffer: primitive meshes lit by
+// the sun and the ambient light, fogged with distance. Objects outside the view are
+// skipped, small ones get the coarse mesh, and every object of one material goes into one
+// draw: their vertices are placed in the world on the CPU and sent in one buffer per
+// frame. Software GL pays for every draw and every instance on one thread, so thousands
+// of objects cost a few dozen draws.
 #include <string>
 #include <vector>
 
@@ -27,21 +30,20 @@ class ScenePass {
     void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
               int width, int height);
     int lastDrawCalls() const { return drawCalls_; }
+    int lastDrawn() const { return drawn_; }
 
   private:
-    struct MeshGl {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-    };
     GLuint program_ = 0;
     std::string error_;
-    MeshGl meshes_[engine::kPrimitiveMeshCount];
-    GLuint instances_ = 0;
-    size_t instanceCapacity_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t vboCapacity_ = 0, iboCapacity_ = 0;
+    float radius_[engine::kPrimitiveMeshCount] = {};  // bounding sphere of each kind
     GLint uViewProj_ = -1, uColor_ = -1, uTiling_ = -1, uLightDir_ = -1, uLightColor_ = -1,
           uAmbient_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uUnlit_ = -1, uTex_ = -1;
-    std::vector<float> scratch_;
+    std::vector<engine::MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
     int drawCalls_ = 0;
+    int drawn_ = 0;
 };
 
 }  // namespace platform

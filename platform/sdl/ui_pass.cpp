@@ -94,22 +94,22 @@ void UiPass::setState(GLuint texture, bool clipped, const engine::Rect& clip) {
 }
 
 void UiPass::flush() {
-    if (verts_.empty()) return;
-    if (clipped_) {
-        glEnable(GL_SCISSOR_TEST);
-        int x = static_cast<int>(std::floor(clip_.x));
-        int y = static_cast<int>(std::floor(static_cast<float>(height_) - clip_.yMax()));
-        glScissor(x, y, static_cast<int>(std::ceil(clip_.width)),
-                  static_cast<int>(std::ceil(clip_.height)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    // Closes the current batch; everything is sent and drawn at the end of draw().
+    if (verts_.size() > batchStart_)
+        batches_.push_back({texture_, clipped_, clip_, batchStart_, verts_.size() - batchStart_});
+    batchStart_ = verts_.size();
+}
+
+void UiPass::plain(const engine::Rect& r, engine::Color c, bool clipped, const engine::Rect& clip) {
+    // A plain rectangle joins the current batch when its texture has a solid area (a font
+    // atlas), so labels on buttons don't split the batch.
+    if (texture_ && solidUv_.x > 0 && clipped == clipped_ && (!clipped || clip == clip_)) {
+        quad(r, solidUv_, c, false);
+        return;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
-                 verts_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
-    verts_.clear();
+    setState(whiteTexture_, clipped, clip);
+    solidUv_ = {0.5f, 0.5f, 0, 0};
+    quad(r, solidUv_, c, false);
 }
 
 void UiPass::quad(const engine::Rect& r, const engine::Rect& uv, engine::Color c, bool flipV) {
@@ -174,7 +174,13 @@ void UiPass::text(const engine::UiDrawItem& item) {
     if (px < 1) return;
     const FontAtlas* atlas = nullptr;
     auto quads = font_->layout(t.text, px, item.rect, t.alignment, t.wrap, t.lineSpacing, &atlas);
-    setState(atlas ? atlasTexture(*atlas) : whiteTexture_, item.clipped, item.clip);
+    if (atlas) {
+        setState(atlasTexture(*atlas), item.clipped, item.clip);
+        solidUv_ = atlas->solid();
+    } else {
+        setState(whiteTexture_, item.clipped, item.clip);
+        solidUv_ = {0.5f, 0.5f, 0, 0};
+    }
     int strokes = t.bold ? 2 : 1;
     for (int s = 0; s < strokes; ++s)
         for (const auto& q : quads) {
@@ -182,6 +188,19 @@ void UiPass::text(const engine::UiDrawItem& item) {
             r.x += static_cast<float>(s) * std::max(1.0f, px / 24.0f);
             quad(r, atlas ? q.uv : engine::Rect{0, 0, 1, 1}, item.color, false);
         }
+    if (item.caret) {
+        // After the last character, or where the first one would go.
+        const engine::Rect& box = item.rect;
+        int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+        float x = col == 0 ? box.x : (col == 1 ? box.center().x : box.xMax());
+        float top = row == 0 ? box.y : (row == 1 ? box.center().y - px * 0.5f : box.yMax() - px);
+        if (!quads.empty()) {
+            x = quads.back().rect.xMax() + px * 0.06f;
+            top = quads.back().rect.yMax() - px * 0.85f;
+        }
+        quad({x, top, std::max(1.0f, px / 14), px},
+             atlas ? atlas->solid() : engine::Rect{0.5f, 0.5f, 0, 0}, item.color, false);
+    }
 }
 
 void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& textures, int width,
@@ -202,19 +221,52 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
     glBindVertexArray(vao_);
     texture_ = 0;
     clipped_ = false;
+    solidUv_ = {};
+    verts_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     for (const auto& item : items) {
         if (item.kind == engine::UiDrawItem::Kind::Text) {
             text(item);
             continue;
         }
+        if (!item.texture && item.kind == engine::UiDrawItem::Kind::Quad) {
+            plain(item.rect, item.color, item.clipped, item.clip);
+            continue;
+        }
         bool flip = item.texture && item.texture->isRenderTarget();
-        setState(textures.texture(item.texture), item.clipped, item.clip);
+        GLuint tex = textures.texture(item.texture);
+        if (tex != texture_)
+            solidUv_ = item.texture ? engine::Rect{} : engine::Rect{0.5f, 0.5f, 0, 0};
+        setState(tex, item.clipped, item.clip);
         if (item.kind == engine::UiDrawItem::Kind::RadialFill)
             radial(item, flip);
         else
             quad(item.rect, item.uv, item.color, flip);
     }
     flush();
+    // One upload for the whole UI, then a draw per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    size_t bytes = verts_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) vboCapacity_ = std::max<size_t>(bytes * 3 / 2, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+    for (const Batch& b : batches_) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            int x = static_cast<int>(std::floor(b.clip.x));
+            int y = static_cast<int>(std::floor(static_cast<float>(height_) - b.clip.yMax()));
+            glScissor(x, y, static_cast<int>(std::ceil(b.clip.width)),
+                      static_cast<int>(std::ceil(b.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    verts_.clear();
+    batches_.clear();
+    batchStart_ = 0;
     glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);
     glBindVertexArray(0);

@@ -33,6 +33,7 @@ class UiPass {
     void text(const engine::UiDrawItem& item);
     void flush();
     void setState(GLuint texture, bool clipped, const engine::Rect& clip);
+    void plain(const engine::Rect& r, engine::Color c, bool clipped, const engine::Rect& clip);
     GLuint atlasTexture(const FontAtlas& a);
 
     std::unique_ptr<Font> font_;
@@ -40,6 +41,16 @@ class UiPass {
     GLint uScreen_ = -1;
     std::string error_;
     std::vector<Vertex> verts_;
+    struct Batch {
+        GLuint texture;
+        bool clipped;
+        engine::Rect clip;
+        size_t first, count;
+    };
+    std::vector<Batch> batches_;
+    size_t batchStart_ = 0;
+    size_t vboCapacity_ = 0;
+    engine::Rect solidUv_{0, 0, 0, 0};  // where the current texture is solid (atlases)
     GLuint texture_ = 0;
     bool clipped_ = false;
     engine::Rect clip_;

@@ -85,6 +85,16 @@ bool mapKey(SDL_Scancode sc, engine::Key& out) {
     }
 }
 
+class WindowPlatform;
+
+// Lets the platform know when the world goes first (the usual order: the world, with the
+// renderer and the sound backend it holds, is torn down while the window still exists).
+struct WorldLink : engine::Subsystem {
+    explicit WorldLink(WindowPlatform* p) : platform(p) {}
+    ~WorldLink() override;
+    WindowPlatform* platform;
+};
+
 class WindowPlatform final : public Platform {
   public:
     WindowPlatform(SDL_Window* w, SDL_GLContext ctx, PlatformOptions o)
@@ -93,10 +103,13 @@ class WindowPlatform final : public Platform {
     }
 
     ~WindowPlatform() override {
-        // The world usually goes first; only a world that outlives the window must forget
-        // the renderer it was lent.
-        if (auto alive = worldAlive_.lock(); alive && world_->get<engine::RenderSystem>())
-            world_->get<engine::RenderSystem>()->setRenderer(nullptr);
+        if (world_) {
+            // The world outlives the window: take back what needs the GL context and the
+            // sound device while they are still there.
+            if (auto* rs = world_->get<engine::RenderSystem>()) rs->setRenderer(nullptr);
+            if (auto* audio = world_->get<engine::AudioSystem>()) audio->setBackend(nullptr);
+            if (link_) link_->platform = nullptr;
+        }
         SDL_StopTextInput();
         SDL_GL_DeleteContext(gl_);
         SDL_DestroyWindow(window_);
@@ -107,7 +120,7 @@ class WindowPlatform final : public Platform {
 
     void attach(engine::World& world) override {
         world_ = &world;
-        worldAlive_ = world.runToken();
+        link_ = &world.install<WorldLink>(this);
         engine::Log& log = world.log();
         auto font = Font::load(options_.fontFile, log);
         auto renderer = std::make_unique<GlRenderer>(window_, std::move(font));
@@ -201,6 +214,12 @@ class WindowPlatform final : public Platform {
         return ok;
     }
 
+    void worldGone() {
+        world_ = nullptr;
+        renderer_ = nullptr;
+        link_ = nullptr;
+    }
+
   private:
     void updateScreenSize() {
         int w = 0, h = 0, ww = 0, wh = 0;
@@ -291,7 +310,7 @@ class WindowPlatform final : public Platform {
     SDL_GLContext gl_;
     PlatformOptions options_;
     engine::World* world_ = nullptr;
-    std::weak_ptr<void> worldAlive_;
+    WorldLink* link_ = nullptr;
     GlRenderer* renderer_ = nullptr;
     Uint64 last_ = 0;
     float pixelsPerPoint_ = 1;
@@ -299,6 +318,10 @@ class WindowPlatform final : public Platform {
     bool mouseDown_ = false;
     bool textInput_ = false;
 };
+
+WorldLink::~WorldLink() {
+    if (platform) platform->worldGone();
+}
 
 }  // namespace
 

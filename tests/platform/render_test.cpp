@@ -213,10 +213,11 @@ TEST(Quality, LevelsChangeResolutionFogAndAntiAliasing) {
 TEST(Meshes, PrimitivesAreClosedOrFlatAndFaceOutward) {
     // Outward faces wind counter-clockwise on screen, seen from outside: their winding
     // normal points inward in this left-handed world, so the signed volume is negative.
-    for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
-        auto kind = static_cast<engine::PrimitiveMesh>(i);
-        SCOPED_TRACE(engine::enumName(kind));
-        const engine::MeshData& m = engine::primitiveMesh(kind);
+    for (int i = 0; i < engine::kPrimitiveMeshCount * engine::kMeshDetails; ++i) {
+        auto kind = static_cast<engine::PrimitiveMesh>(i % engine::kPrimitiveMeshCount);
+        int detail = i / engine::kPrimitiveMeshCount;
+        SCOPED_TRACE(std::string(engine::enumName(kind)) + " detail " + std::to_string(detail));
+        const engine::MeshData& m = engine::primitiveMesh(kind, detail);
         ASSERT_EQ(m.indices.size() % 3, 0u);
         float volume = 0;
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -234,6 +235,7 @@ TEST(Meshes, PrimitivesAreClosedOrFlatAndFaceOutward) {
                          : kind == engine::PrimitiveMesh::Cylinder
                              ? engine::kPi * 0.5f
                              : engine::kPi * (0.25f + 1 / 6.0f);
-        EXPECT_NEAR(-volume, expected, expected * 0.03f);
+        // Coarser meshes are polygons further inside the curve.
+        EXPECT_NEAR(-volume, expected, expected * (detail == 0 ? 0.1f : 0.35f));
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
 #include "tests/platform/fixture.h"
 
 using namespace platform_tests;
@@ -32,7 +33,10 @@ struct Controls : ::testing::Test {
             "," +
             box("Left", -500, -250, 100, 100, R"({"type": "Image"}, {"type": "TouchAxisButton",
                 "axis": "Steer", "value": -1})") +
-            "]}"));
+            "]}," +
+            canvas("Form",
+                   box("Field", 0, 300, 200, 40, R"({"type": "Image"}, {"type": "InputField"})"),
+                   9)));
         in = w.world().get<engine::Input>();
         w.get<engine::Canvas>("Car")->setEnabled(false);
         w.frames(1);
@@ -92,4 +96,15 @@ TEST_F(Controls, PedalsHoldTheirAxisWhileTouched) {
     w.frames(2);
     EXPECT_FLOAT_EQ(in->axis("Throttle"), 0);
     EXPECT_FLOAT_EQ(in->axis("Steer"), -1);
+}
+
+TEST_F(Controls, KeysTypeIntoAFocusedFieldInsteadOfWalking) {
+    auto* field = w.get<engine::InputField>("Form/Field");
+    field->activate();
+    in->setKey(engine::Key::W, true);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Vertical"), 0);
+    field->deactivate();
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Vertical"), 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -132,4 +133,31 @@ TEST_F(Layout, ScrollListsMoveTheirContentWithinItsRange) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
     scroll->onPointerDrag({1, {}, {0, 150}, {}});
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
+}
+
+TEST_F(Layout, SlicedImagesKeepTheirCornersAtAnySize) {
+    auto& store = w.world().assets();
+    auto tex =
+        store.put<engine::Texture>("t", engine::Texture::solid(engine::Color::white(), 30, 30));
+    auto sprite = std::make_unique<engine::Sprite>();
+    sprite->texture = tex;
+    store.put<engine::Sprite>("rounded", std::move(sprite));
+    ASSERT_TRUE(
+        w.scene(canvas("C", box("Big", 0, 0, 200, 100) + "," + box("Tiny", 300, 0, 10, 10))));
+    for (const char* name : {"C/Big", "C/Tiny"}) {
+        auto* img = w.at(name)->addComponent<engine::Image>();
+        img->sprite = store.load<engine::Sprite>("rounded");
+        img->type = engine::ImageType::Sliced;
+        img->border = {10, 10, 10, 10};
+    }
+    const auto& items = w.world().get<engine::UiSystem>()->buildDrawList();
+    ASSERT_EQ(items.size(), 9u + 4u);  // the tiny one has only its four corners
+    // The big one: 10-pixel corners, a 180x80 middle showing the sprite's middle third.
+    expectRect(items[0].rect, 540, 310, 10, 10);
+    expectRect(items[4].rect, 550, 320, 180, 80);
+    expectRect(items[4].uv, 1 / 3.0f, 1 / 3.0f, 1 / 3.0f, 1 / 3.0f);
+    expectRect(items[8].rect, 730, 400, 10, 10);
+    // Too small for its corners: they shrink together and nothing stretches.
+    expectRect(items[9].rect, 935, 355, 5, 5);
+    expectRect(items[12].rect, 940, 360, 5, 5);
 }

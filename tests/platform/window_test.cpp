@@ -22,6 +22,14 @@
 
 namespace fs = std::filesystem;
 
+// Under the sanitizers: the system's software GL driver, which SDL loads and unloads, leaves
+// a few hundred bytes behind that can't be traced to any code of ours (the module is gone
+// by the time leaks are reported). Leaks of the engine and the game are checked by every
+// other test program; this one still checks every access and every undefined behaviour.
+extern "C" __attribute__((used)) const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 std::string realAssets() {
@@ -111,18 +119,28 @@ TEST_F(Window, TheMainMenuShowsUpInTheWindow) {
     EXPECT_EQ(command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}"),
               R"({"ok":true,"file":")" + file + "\"}");
     expectNotBlank(file);
+    // The UI is drawn over the world: the play button's colour at its place.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px);
+    const unsigned char* at = px + (560 * w + 540) * 3;
+    EXPECT_NEAR(at[0], 0xff, 8);
+    EXPECT_NEAR(at[1], 0x9a, 8);
+    EXPECT_NEAR(at[2], 0x30, 8);
+    stbi_image_free(px);
     EXPECT_EQ(command(driver, R"({"cmd": "tap", "path": "Canvas/Play"})"),
               R"({"ok":true,"hit":"Canvas/Play"})");
 }
 
 TEST_F(Window, TheGamesOwnMainMenuShowsUp) {
-    auto menu = engine::readFile(realAssets() + "/scenes/MainMenu.json");
-    if (!menu || menu->find("\"Canvas\"") == std::string::npos)
-        GTEST_SKIP() << "the game's main menu has no canvas yet";
     auto app = start(realAssets());
     ASSERT_TRUE(app);
     cafe::Driver driver(*app);
-    command(driver, R"({"cmd": "step", "seconds": 1})");
+    // A later launch: no intro, the menu at once.
+    command(driver, R"({"cmd": "setpref", "key": "FirstTime", "int": 1})");
+    EXPECT_EQ(command(driver, R"({"cmd": "load", "scene": "MainMenu"})"),
+              R"({"ok":true,"scene":"MainMenu"})");
+    command(driver, R"({"cmd": "step", "frames": 10})");
     std::string file = out.path() + "/game-menu.png";
     command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}");
     expectNotBlank(file);
@@ -179,4 +197,18 @@ TEST_F(Window, WithoutASoundDeviceTheGamePlaysSilentWithOneLine) {
         if (l.text.rfind("No audio device", 0) == 0) ++lines;
     EXPECT_EQ(lines, 1u);
     EXPECT_TRUE(app->frame(1.0 / 60));
+}
+
+TEST_F(Window, HeadlessRunsOpenNoWindowAndNoSoundDevice) {
+    cafe::Options o;
+    o.headless = true;
+    o.script = "-";
+    o.assetsDir = fixtureAssets();
+    o.dataDir = data.path();
+    std::string error;
+    auto app = cafe::GameApp::create(o, "cafe", error);
+    ASSERT_TRUE(app) << error;
+    for (int i = 0; i < 3; ++i)
+        app->frame(1.0 / 60);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
 }
