@@ -1,7 +1,5 @@
 #include "services/backend/api_checks.h"
 
-#include <set>
-
 #include "engine/core/json.h"
 #include "services/backend/backend_wire.h"
 
@@ -59,13 +57,12 @@ void Body::fail(const std::string& message) const {
 }
 
 void Body::checkMembers(std::initializer_list<const char*> allowed) const {
-    std::set<std::string_view> seen;
+    // (A member given twice never gets here: the JSON reader keeps the last one.)
     for (const auto& [key, v] : value_.asObject()) {
         bool known = false;
         for (const char* a : allowed)
             if (key == a) known = true;
         if (!known) fail("unknown member '" + key + "'");
-        if (!seen.insert(key).second) fail("member '" + key + "' given twice");
     }
 }
 

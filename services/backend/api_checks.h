@@ -26,7 +26,7 @@ bool hasControlCharacters(std::string_view s);
 class Body {
   public:
     // Parses the text; an ApiError when it is no JSON object or names a member not in
-    // `allowed` (or one twice).
+    // `allowed`.
     Body(std::string_view text, std::initializer_list<const char*> allowed);
     explicit Body(const engine::Value& object, std::string where,
                   std::initializer_list<const char*> allowed);

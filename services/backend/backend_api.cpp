@@ -202,12 +202,10 @@ ApiResponse BackendApi::updateUserData(const std::string& player, const std::str
         b.fail("'data' must hold 1 to " + std::to_string(settings_.maxUserDataEntriesPerUpdate) +
                " entries");
     Entries entries;
-    std::set<std::string> keys;
     for (const auto& [key, value] : data->asObject()) {
         if (key.empty() || key.size() > kKeyBytes || !validUtf8(key) || hasControlCharacters(key))
             b.fail("a key must be 1 to " + std::to_string(kKeyBytes) +
                    " bytes of text without control characters");
-        if (!keys.insert(key).second) b.fail("key '" + key + "' given twice");
         if (!value.isString()) b.fail("the value of '" + key + "' must be a string");
         if (value.asString().size() > settings_.maxUserDataValueBytes)
             throw ApiError(400, wire::kDataLimitExceeded,

@@ -33,7 +33,7 @@ BackendServer::BackendServer(BackendApi& api, ServerOptions options)
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_tcp_nodelay(true);
     s.set_keep_alive_max_count(1000);
-    s.set_keep_alive_timeout(5);
+    s.set_keep_alive_timeout(2);
     s.set_read_timeout(10);
     s.set_write_timeout(10);
     s.set_payload_max_length(options_.maxBodyBytes);
