@@ -22,8 +22,8 @@ namespace {
 class Reward : public ::testing::Test {
   protected:
     // A visit to the menu at the server's `date` and `time`, with the cool-down h:m:s.
-    std::unique_ptr<OnlineWorld> visit(const std::string& date, const std::string& time,
-                                       int h = 1, int m = 0, int s = 0) {
+    std::unique_ptr<OnlineWorld> visit(const std::string& date, const std::string& time, int h = 1,
+                                       int m = 0, int s = 0) {
         OnlineWorld::Options o;
         o.dataDir = dir.path();
         auto w = std::make_unique<OnlineWorld>(o);
