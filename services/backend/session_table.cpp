@@ -16,6 +16,11 @@ std::string SessionTable::open(const std::string& playerId, int64_t now) {
     std::string selector = randomHex(kSelectorChars / 2);
     std::string secret = randomHex(kSecretChars / 2);
     std::lock_guard<std::mutex> lock(mutex_);
+    std::deque<std::string>& own = byPlayer_[playerId];
+    while (own.size() >= kPerPlayer) {
+        sessions_.erase(own.front());
+        own.pop_front();
+    }
     if (sessions_.size() >= maxSessions_) prune(now);
     if (sessions_.size() >= maxSessions_) {
         // Still full of live sessions: the one closest to expiry makes room.
@@ -25,6 +30,7 @@ std::string SessionTable::open(const std::string& playerId, int64_t now) {
         sessions_.erase(oldest);
     }
     sessions_[selector] = Session{secret, playerId, now + lifetime_};
+    byPlayer_[playerId].push_back(selector);
     return selector + secret;
 }
 
@@ -53,6 +59,10 @@ size_t SessionTable::size() {
 void SessionTable::prune(int64_t now) {
     for (auto it = sessions_.begin(); it != sessions_.end();)
         it = now >= it->second.expires ? sessions_.erase(it) : std::next(it);
+    for (auto it = byPlayer_.begin(); it != byPlayer_.end();) {
+        std::erase_if(it->second, [&](const std::string& s) { return !sessions_.count(s); });
+        it = it->second.empty() ? byPlayer_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace services::backend

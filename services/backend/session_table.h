@@ -5,6 +5,7 @@
 // A token is a public selector and a secret (both random); the secret is compared in
 // constant time, so timing a lookup tells nothing about it.
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ class SessionTable {
         Check check = Check::Unknown;
         std::string playerId;
     };
+
+    // A player keeps at most this many sessions: logging in again and again replaces the
+    // player's oldest instead of pushing other players' sessions out.
+    static constexpr size_t kPerPlayer = 8;
 
     SessionTable(int64_t lifetimeSeconds, size_t maxSessions)
         : lifetime_(lifetimeSeconds), maxSessions_(maxSessions) {}
@@ -40,7 +45,8 @@ class SessionTable {
     const int64_t lifetime_;
     const size_t maxSessions_;
     std::mutex mutex_;
-    std::unordered_map<std::string, Session> sessions_;  // by selector
+    std::unordered_map<std::string, Session> sessions_;                  // by selector
+    std::unordered_map<std::string, std::deque<std::string>> byPlayer_;  // selectors, oldest first
 };
 
 }  // namespace services::backend

@@ -247,3 +247,24 @@ TEST_F(Api, TheTimeEndpointAnswersDateSlashTimeInPlainText) {
             EXPECT_EQ(r.body[i], want) << r.body;
     }
 }
+
+TEST(Sessions, APlayerLoggingInOverAndOverOnlyPushesOutTheirOwnOldest) {
+    services::backend::SessionTable t(3600, 12);
+    std::string other = t.open("B", 0);
+    std::vector<std::string> mine;
+    for (int i = 0; i < 20; ++i)
+        mine.push_back(t.open("A", i));
+    using Check = services::backend::SessionTable::Check;
+    EXPECT_EQ(t.check(other, 30).check, Check::Valid);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(t.check(mine[i], 30).check, i < 12 ? Check::Unknown : Check::Valid) << i;
+    // A full table makes room by ending the sessions closest to their end.
+    for (int i = 0; i < 4; ++i)
+        t.open("P" + std::to_string(i), 100 + i);
+    EXPECT_LE(t.size(), 12u);
+    EXPECT_EQ(t.check(t.open("Z", 200), 201).check, Check::Valid);
+    // Expired ones are told apart from unknown ones, once.
+    std::string late = t.open("L", 0);
+    EXPECT_EQ(t.check(late, 3600).check, Check::Expired);
+    EXPECT_EQ(t.check(late, 3601).check, Check::Unknown);
+}
