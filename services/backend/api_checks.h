@@ -33,7 +33,8 @@ class Body {
 
     // A name or identifier: 1..maxBytes bytes of UTF-8 without control characters.
     std::string id(const char* name, size_t maxBytes) const;
-    // Text of up to maxBytes bytes (control characters refused unless `multiline`).
+    // UTF-8 text of up to maxBytes bytes, control characters allowed; "" when absent and
+    // not required.
     std::string text(const char* name, size_t maxBytes, bool required = true) const;
     bool flag(const char* name, bool fallback) const;
     int64_t integer(const char* name, int64_t min, int64_t max) const;
