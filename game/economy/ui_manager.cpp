@@ -119,17 +119,23 @@ int32_t UIManager::drawScore(int min, int max) {
     return world().random().range(min, max);
 }
 
-void UIManager::OpenWinPanel(int min, int max) {
+bool UIManager::beginLevelEnd(const char* panel) {
+    // Two closing sequences can overlap (two owned "My", the garbage check's repeat): the
+    // level ends once, so its score is added once.
     if (levelEnded_) {
-        world().log().warning("The level has ended already: the win panel is not opened again");
-        return;
+        world().log().warning(std::string("The level has ended already: the ") + panel +
+                              " panel is not opened again");
+        return false;
     }
     levelEnded_ = true;
     if (MiniMap) MiniMap->setEnabled(false);
-    if (GamePlayHandler* director = GamePlayHandler::instance.get())
-        director->winLevel(links::currentLevel());
+    return true;
+}
+
+void UIManager::finishLevelEnd(const engine::Ref<engine::Text>& scoreLabel,
+                               const engine::Ref<engine::GameObject>& panel, int min, int max) {
     int32_t score = drawScore(min, max);
-    if (WinScore) WinScore->text = std::to_string(score);
+    if (scoreLabel) scoreLabel->text = std::to_string(score);
     if (GameData* data = record()) {
         int64_t total = static_cast<int64_t>(data->TotalScores) + score;
         data->TotalScores =
@@ -137,35 +143,25 @@ void UIManager::OpenWinPanel(int min, int max) {
     }
     links::sendRecord(world());
     MainAndMobileOnOff(false);
-    links::setActive(WinPanel, true);
+    links::setActive(panel, true);
     if (MonetizationManager* ads = MonetizationManager::instance.get())
         ads->ShowInterstitialMediation();
     world().time().setTimeScale(kPausedTimeScale);
 }
 
+void UIManager::OpenWinPanel(int min, int max) {
+    if (!beginLevelEnd("win")) return;
+    if (GamePlayHandler* director = GamePlayHandler::instance.get())
+        director->winLevel(links::currentLevel());
+    finishLevelEnd(WinScore, WinPanel, min, max);
+}
+
 void UIManager::OpenLosePanel(int min, int max) {
-    if (levelEnded_) {
-        world().log().warning("The level has ended already: the lose panel is not opened");
-        return;
-    }
-    levelEnded_ = true;
-    if (MiniMap) MiniMap->setEnabled(false);
+    if (!beginLevelEnd("lose")) return;
     links::playEffect(world(), &AudioClipsSource::LevelFailedClip);
     links::stopMusic(world(), &AudioClipsSource::GamePlayClip);
     links::stopMusic(world(), &AudioClipsSource::InCafe);
-    int32_t score = drawScore(min, max);
-    if (LoseScore) LoseScore->text = std::to_string(score);
-    if (GameData* data = record()) {
-        int64_t total = static_cast<int64_t>(data->TotalScores) + score;
-        data->TotalScores =
-            static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    }
-    links::sendRecord(world());
-    MainAndMobileOnOff(false);
-    links::setActive(LosePanel, true);
-    if (MonetizationManager* ads = MonetizationManager::instance.get())
-        ads->ShowInterstitialMediation();
-    world().time().setTimeScale(kPausedTimeScale);
+    finishLevelEnd(LoseScore, LosePanel, min, max);
 }
 
 void UIManager::changeScene(const char* scene) {

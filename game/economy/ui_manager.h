@@ -144,6 +144,10 @@ class UIManager : public engine::Component {
     void closePausing(const engine::Ref<engine::GameObject>& panel);
     void showOnlyTab(std::vector<engine::Ref<engine::GameObject>>& tabs, int i);
     int32_t drawScore(int min, int max);
+    // The win and lose panels' shared steps: before, and from the score on.
+    bool beginLevelEnd(const char* panel);
+    void finishLevelEnd(const engine::Ref<engine::Text>& scoreLabel,
+                        const engine::Ref<engine::GameObject>& panel, int min, int max);
     void changeScene(const char* scene);
 
     std::vector<PendingChange> pending_;

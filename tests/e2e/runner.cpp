@@ -10,6 +10,9 @@
 //   {"$len": n}            a string or list of length n
 //   {"$any": true}         present, whatever it is
 //   {"$not": x}            anything that does not match x
+//   {"$keep": "name"}      present, whatever it is; remembered under that name for later lines
+//   {"$jsonOf": "name"}    a string that is, byte for byte, the compact JSON text of the value
+//                          kept under that name (a stored form against the object it stores)
 // Directive lines:
 //   #! args --ads scripted   extra command-line arguments for every run of this script
 //   #! restart               end this run and start the game again on the same data folder
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +44,32 @@ std::string show(const Value& v) {
     return engine::toJson(v);
 }
 
+// Values remembered by "$keep", by name, over the whole script (restarts included).
+std::map<std::string, Value> kept;
+
 bool matches(const Value& want, const Value* got, std::string& why, const std::string& where) {
     if (want.isObject() && want.size() == 1 && want.asObject()[0].first.rfind('$', 0) == 0) {
         const auto& [op, arg] = want.asObject()[0];
+        if (op == "$keep" && arg.isString()) {
+            if (!got) {
+                why = where + " is missing";
+                return false;
+            }
+            kept[arg.asString()] = *got;
+            return true;
+        }
+        if (op == "$jsonOf" && arg.isString()) {
+            auto k = kept.find(arg.asString());
+            if (k == kept.end()) {
+                why = "nothing was kept as \"" + arg.asString() + "\" before " + where;
+                return false;
+            }
+            std::string text = engine::toJson(k->second);
+            if (got && got->isString() && got->asString() == text) return true;
+            why = where + " is " + (got ? show(*got) : std::string("missing")) +
+                  ", expected exactly the text " + show(Value(text));
+            return false;
+        }
         if (op == "$any") {
             if (got) return true;
             why = where + " is missing";

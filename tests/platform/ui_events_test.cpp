@@ -169,3 +169,39 @@ TEST_F(Events, ADragThatStartsOnAButtonInAListScrollsInsteadOfClicking) {
     EXPECT_EQ(probe->counter, 0);
     EXPECT_LT(w.get<engine::ScrollRect>("C/View")->verticalNormalizedPosition(), 1);
 }
+
+namespace {
+
+// Loads another scene when told: a control that takes its own canvas away.
+class SceneSwitch : public engine::Component {
+  public:
+    std::string scene;
+    void Go() { world().loadScene(scene); }
+    static void describe(engine::TypeBuilder<SceneSwitch>& t) {
+        t.field("scene", &SceneSwitch::scene).op("Go", &SceneSwitch::Go);
+    }
+};
+
+}  // namespace
+
+TEST(ClickThatLeavesTheScene, StopsWithTheButtonItTookAway) {
+    // Between frames (as the driver taps) a scene change happens at once, so the clicked
+    // button is gone when its first call returns; the rest of the click must not touch it
+    // (the address sanitizer build checks that).
+    EngineWorld w([](engine::Registry& r) { engine::registerType<SceneSwitch>(r, "SceneSwitch"); });
+    w.dir.write("scenes/Next.json", R"({"objects": [{"name": "Arrived"}]})");
+    ASSERT_TRUE(w.scene(R"({"name": "Target", "components": [{"type": "Probe"},
+        {"type": "SceneSwitch", "scene": "Next"}]},)" +
+                        canvas("Hud", box("Go", 0, 0, 200, 80, R"({"type": "Image"},
+        {"type": "Button", "onClick": [
+            {"target": "Target", "component": "SceneSwitch", "op": "Go"},
+            {"target": "Target", "component": "Probe", "op": "Add", "arg": 1}]})"))));
+    w.frames(1);
+    int listenerRuns = 0;
+    w.get<engine::Button>("Hud/Go")->onClick.addListener([&] { ++listenerRuns; });
+    engine::GameObject* hit = w.world().get<engine::EventSystem>()->tap({640, 360});
+    EXPECT_EQ(hit, nullptr);  // the button went with its scene
+    EXPECT_EQ(w.world().activeSceneName(), "Next");
+    EXPECT_NE(w.at("Arrived"), nullptr);
+    EXPECT_LE(listenerRuns, 1);
+}

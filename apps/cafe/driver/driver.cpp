@@ -20,10 +20,10 @@ const Command* CommandTable::find(const std::string& name) const {
 }
 
 Driver::Driver(GameApp& app) : ctx_{app} {
-    addPlannedCommands(table_);
     addCoreCommands(table_);
     addUiCommands(table_);
     addAdsCommands(table_);
+    addWorldCommands(table_);
 }
 
 const engine::Value& member(const engine::Value& input, const char* name) {
@@ -87,13 +87,6 @@ void Driver::run(std::istream& in, std::ostream& out) {
         out << answer << '\n' << std::flush;
         if (ctx_.app.quitRequested()) break;
     }
-}
-
-void addPlannedCommands(CommandTable& t) {
-    t.later("goto", "the gameplay scene and its walking character are still being built");
-    t.later("look", "the gameplay scene and its walking character are still being built");
-    t.later("interact", "the gameplay scene is still being built");
-    t.later("touch", "the gameplay scene is still being built");
 }
 
 }  // namespace cafe

@@ -21,6 +21,7 @@ struct CommandError : std::runtime_error {
 struct DriverContext {
     GameApp& app;
     bool quit = false;
+    int nextTouchId = 7000;  // the world command "touch" gives each of its touches a new id
 };
 
 // A command gets its whole input object and returns the answer's members (without "ok").
@@ -39,9 +40,9 @@ class CommandTable {
 
 // Each group of commands adds itself (driver/*_commands.cpp).
 void addCoreCommands(CommandTable& table);
-void addPlannedCommands(CommandTable& table);
 void addUiCommands(CommandTable& table);  // ui, tap, type, audio, screenshot
 void addAdsCommands(CommandTable& table);
+void addWorldCommands(CommandTable& table);  // goto, look, interact, touch
 
 class Driver {
   public:

@@ -1,0 +1,317 @@
+"""The gaming café: its four decorable surfaces, walls, door, sign board, volumes, and the
+interior with everything the player can buy, use or sweep.
+
+The café stands north of Main Street, x from 10 to 34, z from 10 to 28; its door is in the
+front (south) wall at x 19.2 to 20.8.
+"""
+from .core import box, capsule, comp, mesh, obj, prefab
+from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
+
+X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
+HEIGHT = 3.8
+DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.2, 2.5
+WALL_COL = "#e8d5b5"
+MY_TEX = "textures/MyTexture/"
+
+PC_Z = (14.0, 16.6, 19.2, 21.8, 24.4)
+CONSOLE_Z = (18.1, 20.3, 22.5, 24.7, 26.9)
+
+
+def surface(name, start, center, size, tiling, extra=()):
+    """A decorable surface: tagged "Editable", showing its starting texture."""
+    comps = [mesh("cube", "#ffffff", MY_TEX + name + "/" + start + ".png", tiling), box(),
+             comp("GetTextures")]
+    comps.extend(extra)
+    return obj(name, tag="Editable", pos=center, scale=size, comps=comps)
+
+
+def surfaces(starts):
+    t = WALL
+    cx, cz = (X0 + X1) / 2, (Z0 + Z1) / 2
+    return [
+        surface("Cafe_Floor", starts["Cafe_Floor"], (cx, FLOOR_TOP / 2, cz),
+                (X1 - X0, FLOOR_TOP, Z1 - Z0), (12, 9),
+                [comp("NavMeshSurface", includeChildren=False)]),
+        surface("Cafe_Ceiling", starts["Cafe_Ceiling"], (cx, HEIGHT + 0.05, cz),
+                (X1 - X0, 0.1, Z1 - Z0), (8, 6)),
+        # The back wall, facing whoever walks in.
+        surface("Cafe_InnerWall", starts["Cafe_InnerWall"], (cx, HEIGHT / 2, Z1 - t / 2),
+                (X1 - X0, HEIGHT, t), (8, 1.3)),
+        # The low wall around the console lounge.
+        surface("Cafe_BoundaryWall", starts["Cafe_BoundaryWall"], (28.0, 0.55, 22.35),
+                (0.25, 1.1, 10.7), (6, 0.6)),
+    ]
+
+
+def walls():
+    t = WALL
+    cz = (Z0 + Z1) / 2
+    h = HEIGHT + 0.1
+    wz = Z0 + t / 2
+    return obj("Walls", children=[
+        block("WallWest", (X0 + t / 2, h / 2, cz), (t, h, Z1 - Z0 - t), WALL_COL),
+        block("WallEast", (X1 - t / 2, h / 2, cz), (t, h, Z1 - Z0 - t), WALL_COL),
+        block("WallFrontLeft", ((X0 + t + DOOR_X0) / 2, h / 2, wz), (DOOR_X0 - X0 - t, h, t),
+              WALL_COL),
+        block("WallFrontRight", ((DOOR_X1 + X1 - t) / 2, h / 2, wz), (X1 - t - DOOR_X1, h, t),
+              WALL_COL),
+        block("Lintel", ((DOOR_X0 + DOOR_X1) / 2, (DOOR_H + h) / 2, wz),
+              (DOOR_X1 - DOOR_X0, h - DOOR_H, t), WALL_COL),
+    ])
+
+
+def door():
+    """The front door. Its hinge is turned a quarter about the vertical so that the door's two
+    positions are the orientations the interaction and the door volume give it: closed
+    (-90.00001, 0, 270) across the doorway, open (-90.00001, 270, 270) swung into the café.
+    In the door's own frame y runs along its width and z up its height. A kinematic body
+    keeps the door out of the navigation mesh's obstacles (customers walk through the
+    doorway) while it still blocks the walking character."""
+    w, h = DOOR_X1 - DOOR_X0, DOOR_H - 0.05
+    return obj("DoorHinge", pos=(DOOR_X0, FLOOR_TOP, Z0 + WALL / 2), rot=(0, 90, 0), children=[
+        obj("Door", rot=(270, 270, 270), layer="ThingToDisplay", comps=[
+            box((0.08, w, h), (0, w / 2, h / 2)),
+            comp("Rigidbody", isKinematic=True, useGravity=False),
+        ], children=[
+            obj("DoorPanel", pos=(0, w / 2, h / 2), scale=(0.08, w, h),
+                comps=[mesh("cube", "#7a4a26")]),
+            obj("Window", pos=(0, w / 2, h * 0.72), scale=(0.1, w * 0.55, h * 0.25),
+                comps=[mesh("cube", "#9fd3f2")]),
+            obj("Handle", pos=(0, w - 0.15, h * 0.45), scale=(0.16, 0.06, 0.06),
+                comps=[mesh("cube", "#d4af37")]),
+        ]),
+    ])
+
+
+def sign_board():
+    """The café's open/closed board by the door; its name is its state. The street sees its
+    "closed" face; turning it half round shows "open"."""
+    board = obj("Sign Board Close", pos=(0, 1.25, 0), layer="ThingToDisplay", tag="Interactable",
+                comps=[box((1.6, 0.95, 0.12))], children=[
+                    obj("Frame", scale=(1.64, 0.98, 0.06), comps=[mesh("cube", "#5d4037")]),
+                    quad("FaceClosed", (0, 0, -0.035), (1.6, 0.9),
+                         "textures/ui/cafe_closed.png"),
+                    quad("FaceOpen", (0, 0, 0.035), (1.6, 0.9), "textures/ui/cafe_open.png",
+                         rot=(0, 180, 0)),
+                ])
+    return obj("CafeDoorSign", pos=(23.6, FLOOR_TOP, 8.7), active=False, children=[
+        block("PostLeft", (-0.7, 0.9, 0), (0.08, 1.8, 0.08), "#3e2723"),
+        block("PostRight", (0.7, 0.9, 0), (0.08, 1.8, 0.08), "#3e2723"),
+        board,
+        marker("SignMarker", (0, 2.8, 0)),
+    ])
+
+
+def pcs():
+    desks, chairs, items = [], [], []
+    for i, z in enumerate(PC_Z):
+        desks.append(block("PCDesk%d" % (i + 1), (11.05, 0.375, z), (0.8, 0.75, 1.6), "#455a64"))
+        chairs.append(block("PCChair%d" % (i + 1), (12.1, 0.25, z), (0.55, 0.5, 0.55), "#d32f2f"))
+        items.append(prefab("prefabs/pc.json", name="PC_%d" % (i + 1), pos=(11.05, 0.75, z),
+                            rot=(0, 270, 0)))
+    return [obj("PCDesks", children=desks), obj("PCChairs", children=chairs)] + items
+
+
+def consoles():
+    stands, seats, items = [], [], []
+    for i, z in enumerate(CONSOLE_Z):
+        stands.append(block("TvStand%d" % (i + 1), (33.3, 0.3, z), (0.6, 0.6, 1.5), "#37474f"))
+        seats.append(obj("BeanBag%d" % (i + 1), pos=(31.4, 0.3, z), scale=(0.9, 0.6, 0.9),
+                         comps=[mesh("sphere", ("#7e57c2", "#26a69a", "#ef6c00", "#ec407a",
+                                                "#5c6bc0")[i]), box()]))
+        items.append(prefab("prefabs/console.json", name="Gaming_Consoles_%d" % (i + 1),
+                            pos=(33.3, 0.6, z), rot=(0, 90, 0)))
+    return [obj("TvStands", children=stands), obj("BeanBags", children=seats)] + items
+
+
+CCTV_PLACES = [
+    ((20.0, 3.35, 10.55), (20, 0, 0)),    # over the door, looking in
+    ((10.55, 3.35, 27.45), (20, 135, 0)),  # back corner over the PCs
+    ((10.55, 3.35, 12.0), (20, 45, 0)),    # front corner over the PCs
+    ((33.45, 3.35, 27.45), (20, 225, 0)),  # the lounge
+    ((33.45, 3.35, 10.55), (20, 315, 0)),  # the owner's desk
+]
+
+
+def cameras():
+    return [prefab("prefabs/cctv.json", name="CCTV_%d" % (i + 1), pos=p, rot=r)
+            for i, (p, r) in enumerate(CCTV_PLACES)]
+
+
+PAINTING_PLACES = [
+    ((13.5, 2.3, 27.66), 0), ((17.2, 2.3, 27.66), 0), ((26.6, 2.3, 27.66), 0),
+    ((31.0, 2.45, 27.66), 0), ((10.34, 2.45, 15.3), 90), ((10.34, 2.45, 20.5), 90),
+    ((33.66, 2.55, 21.4), 270),
+]
+
+
+def paintings():
+    out = []
+    for i, (p, yaw) in enumerate(PAINTING_PLACES):
+        override = {"Artwork": {"components": [{"type": "MeshRenderer", "material": {
+            "color": "#ffffff", "mainTexture": TEX + "painting%d.png" % (i + 1)}}]}}
+        out.append(prefab("prefabs/painting.json", name="Painting%d" % (i + 1), pos=p,
+                          rot=(0, yaw, 0), override=override))
+    return out
+
+
+def own_computer():
+    """"My": the player's own computer on the owner's desk, bought at the computer shop; its
+    parts' colliders and renderers are off until then."""
+    def part(name, center, size, col, texture=None):
+        return obj(name, pos=center, scale=size, comps=[
+            box(enabled=False), mesh("cube", col, texture, enabled=False)])
+    return obj("My", pos=(30.9, 0.75, 13.35), layer="ThingToDisplay",
+               comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
+                   part("Monitor", (0, 0.42, 0.05), (0.9, 0.52, 0.04), "#ffffff",
+                        TEX + "screen_my.png"),
+                   part("Stand", (0, 0.1, 0.1), (0.12, 0.2, 0.12), "#424242"),
+                   part("Case", (0.75, 0.25, 0.05), (0.22, 0.5, 0.45), "#212121"),
+               ])
+
+
+def owner_desk():
+    keyboard = obj("My Keyboard", pos=(30.3, 0.77, 12.95), layer="ThingToDisplay", comps=[
+        box((0.7, 0.12, 0.35), (0, 0.03, 0))], children=[
+            obj("Keys", scale=(0.55, 0.03, 0.2), comps=[
+                mesh("cube", "#ffffff", TEX + "keyboard.png")])])
+    plate = obj("KeyboardPlate", pos=(30.3, 1.9, 13.2), scale=(1.2, 0.3, 0.02),
+                comps=[mesh("cube", "#ffffff", TEX + "plate_keyboard.png", unlit=True)])
+    return obj("OwnerDesk", children=[
+        block("Desk", (30.5, 0.375, 13.3), (2.6, 0.75, 0.8), "#5d4037"),
+        keyboard,
+        own_computer(),
+        plate,
+        marker("KeyboardMarker", (30.3, 2.6, 13.1)),
+    ])
+
+
+def logo():
+    """"Logo1": the café's logo over the back wall; its board shows once the logo is bought."""
+    return obj("Logo1", pos=(22, 2.6, 27.66), layer="ThingToDisplay",
+               comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
+                   obj("Board", scale=(1.8, 1.8, 0.05), comps=[
+                       box(enabled=False),
+                       mesh("cube", "#ffffff", TEX + "logo1.png", unlit=True, enabled=False)]),
+                   obj("Light", pos=(0, 1.05, -0.12), scale=(1.2, 0.06, 0.1), comps=[
+                       box(enabled=False), mesh("cube", "#fff59d", unlit=True, enabled=False)]),
+               ])
+
+
+def broom():
+    """The broom to pick up in the cleaning level (level 2 switches it on)."""
+    return obj("Broom", pos=(11.1, FLOOR_TOP, 11.0), active=False, layer="ThingToDisplay",
+               tag="Interactable", comps=[box((0.5, 1.5, 0.5), (0, 0.75, 0))], children=[
+                   obj("Stick", pos=(0, 0.85, 0.12), rot=(10, 0, 0), scale=(0.05, 0.65, 0.05),
+                       comps=[mesh("cylinder", "#a1887f")]),
+                   block("Bristles", (0, 0.1, 0), (0.38, 0.2, 0.14), "#fbc02d", collider=False),
+                   obj("Plate", pos=(0, 1.9, 0), rot=(0, 225, 0), scale=(1.0, 0.25, 0.02),
+                       comps=[mesh("cube", "#ffffff", TEX + "plate_broom.png", unlit=True)]),
+               ])
+
+
+def painter():
+    """The decorator who sells surface textures; from level 3 on."""
+    p = prefab("prefabs/person.json", name="Painter", pos=(13.6, FLOOR_TOP, 12.4),
+               rot=(0, 90, 0), active=False, override={
+                   "Body/Torso": {"components": [{"type": "MeshRenderer", "material": {
+                       "color": "#ef6c00"}}]},
+                   "Plate": {"components": [{"type": "MeshRenderer", "material": {
+                       "color": "#ffffff", "mainTexture": TEX + "plate_painter.png",
+                       "unlit": True}}]}})
+    p["children"] = [
+        block("Bucket", (0.6, 0.2, 0.4), (0.3, 0.4, 0.3), "#1e88e5"),
+        block("Ladder", (-0.7, 1.2, 0), (0.5, 2.4, 0.1), "#8d6e63", collider=False),
+    ]
+    return p
+
+
+def edit_zone():
+    """Where the player may enter edit mode, the mark that shows it in level 3, and the place
+    edit mode puts the player."""
+    return [
+        obj("EditZone", pos=(22.25, 1.0, 13.2), comps=[
+            box((2.5, 2.0, 2.5), trigger=True), comp("EnterEditMode")]),
+        obj("EditMark", pos=(22.25, FLOOR_TOP + 0.005, 13.2), active=False, children=[
+            block("Ring", (0, 0, 0), (2.5, 0.01, 2.5), "#ff9800", collider=False, unlit=True),
+            block("Centre", (0, 0.002, 0), (2.1, 0.01, 2.1), "#fff3e0", collider=False,
+                  unlit=True),
+        ]),
+        obj("EditModePosition", pos=(22.25, FLOOR_TOP, 11.2), rot=(0, 0, 0)),
+    ]
+
+
+def decor():
+    lights = []
+    for i, (x, z) in enumerate(((15, 14), (15, 22), (22, 14), (22, 22), (29, 14), (29, 22))):
+        lights.append(block("Light%d" % (i + 1), (x, HEIGHT - 0.03, z), (2.4, 0.04, 0.5),
+                            "#fffde7", collider=False, unlit=True))
+    stools = [obj("Stool%d" % (i + 1), pos=(24.2 + i * 0.9, 0.35, 26.2), scale=(0.4, 0.35, 0.4),
+                  comps=[mesh("cylinder", "#b71c1c"), box()]) for i in range(3)]
+    return [
+        block("PlantWest", (10.7, 0.6, 26.9), (0.6, 1.2, 0.6), "#2e7d32"),
+        block("PlantEast", (27.5, 0.6, 11.0), (0.6, 1.2, 0.6), "#2e7d32"),
+        quad("PaintSign", (10.17, 2.6, 12.4), (2.4, 0.6), TEX + "sign_paint.png",
+             rot=(0, 270, 0)),
+        quad("PcZoneSign", (10.17, 3.3, 19.2), (3.2, 0.8), TEX + "sign_pc_zone.png",
+             rot=(0, 270, 0)),
+        quad("LoungeSign", (28.0, 1.45, 16.9), (1.8, 0.45), TEX + "sign_lounge.png"),
+        block("Rug", (20, 0.06, 20), (5, 0.02, 7), "#3949ab", collider=False),
+        obj("CeilingLights", children=lights),
+        obj("SnackBar", children=[
+            block("Counter", (25.1, 0.55, 27.2), (3.2, 1.1, 0.7), "#4e342e"),
+            block("Top", (25.1, 1.12, 27.2), (3.3, 0.05, 0.8), "#8d6e63", collider=False),
+            quad("Sign", (25.1, 1.65, 27.68), (2.2, 0.55), TEX + "sign_snacks.png"),
+            block("Fridge", (26.9, 0.9, 27.3), (0.6, 1.8, 0.6), "#eceff1"),
+        ] + stools),
+    ]
+
+
+def cargo():
+    """Delivery boxes by the café's side wall, there from level 1 on."""
+    boxes = [block("Pallet", (0, 0.08, 0), (1.4, 0.16, 1.2), "#a1887f")]
+    for i, (x, y, z, s) in enumerate(((-0.3, 0.46, -0.2, 0.6), (0.35, 0.46, 0.15, 0.6),
+                                       (0.0, 1.06, 0.0, 0.6), (0.3, 0.41, -0.35, 0.5))):
+        boxes.append(block("Box%d" % (i + 1), (x, y, z), (s, s, s), "#c49a6c"))
+    return obj("Cargo", pos=(35.6, 0, 13.5), active=False, children=boxes)
+
+
+def cafe(starts):
+    interior = (pcs() + consoles() + cameras() + paintings() +
+                [owner_desk(), logo(), broom(), painter()] + edit_zone() + decor())
+    return obj("Cafe", children=surfaces(starts) + [
+        walls(),
+        block("Roof", ((X0 + X1) / 2, HEIGHT + 0.3, (Z0 + Z1) / 2), (X1 - X0 + 0.4, 0.3,
+              Z1 - Z0 + 0.4), "#ffffff", TEX + "roof.png", (6, 4.5), collider=False),
+        quad("Sign", (22, 3.35, Z0 - 0.04), (4.8, 1.2), TEX + "sign_cafe.png"),
+        quad("Window1", (13.2, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
+        quad("Window2", (16.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
+        quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
+        quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
+        door(),
+        obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
+            box((2.6, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
+        obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
+            box((X1 - X0 - 2 * WALL, HEIGHT, Z1 - Z0 - 2 * WALL), trigger=True),
+            comp("InCafe")]),
+        sign_board(),
+        cargo(),
+        marker("CafeMarker", (20, 5.0, 8.6)),
+        obj("Interior", children=interior),
+    ])
+
+
+def garbage():
+    """Thirty pieces of litter on the café floor, switched on in the cleaning level."""
+    kinds = ("prefabs/garbage_can.json", "prefabs/garbage_paper.json", "prefabs/garbage_bag.json")
+    pieces = []
+    n = 0
+    for zi, z in enumerate((11.9, 15.5, 19.4, 23.3, 26.8)):
+        for xi, x in enumerate((14.2, 16.7, 19.2, 21.7, 24.2, 26.6)):
+            # A fixed scatter, so no two rows line up.
+            jx = ((n * 37) % 9 - 4) * 0.1
+            jz = ((n * 53) % 7 - 3) * 0.12
+            pieces.append(prefab(kinds[n % 3], name="Garbage%02d" % (n + 1),
+                                 pos=(x + jx, FLOOR_TOP, z + jz), rot=(0, (n * 47) % 360, 0)))
+            n += 1
+    return obj("Garbage", active=False, children=pieces)

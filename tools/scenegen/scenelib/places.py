@@ -1,0 +1,156 @@
+"""The buildings other than the café: home, office, computer shop, logo-design shop, pawn
+shop, and the parking lot with the cars. All of them are walk-in rooms with open doorways;
+the people the player talks to stand inside."""
+from .core import box, comp, mesh, obj, prefab
+from .town import TEX, block, building, desk, marker, quad
+
+PERSON = "prefabs/person.json"
+
+
+def person(name, pos, yaw, shirt, plate, extra_children=None):
+    """Someone the player talks to: named for the interaction, with a plate over the head."""
+    override = {"Body/Torso": {"components": [{"type": "MeshRenderer", "material": {
+        "color": shirt}}]},
+        "Plate": {"components": [{"type": "MeshRenderer", "material": {
+            "color": "#ffffff", "mainTexture": TEX + "plate_" + plate + ".png", "unlit": True}}]}}
+    p = prefab(PERSON, name=name, pos=pos, rot=(0, yaw, 0), override=override)
+    if extra_children:
+        p["children"] = extra_children
+    return p
+
+
+def home():
+    interior = [
+        block("Bed", (14.2, 0.3, -21.5), (2.0, 0.6, 2.6), "#5c6bc0"),
+        block("Pillow", (14.2, 0.7, -22.5), (1.6, 0.2, 0.5), "#eceff1", collider=False),
+        block("Sofa", (23.5, 0.4, -20.5), (1.0, 0.8, 2.6), "#8d6e63"),
+        block("Rug", (19, 0.06, -17), (4, 0.02, 3), "#ef9a9a", collider=False),
+        desk("Table", (19, 0, -17.5), (1.6, 0.75, 1.0), "#a1887f"),
+        block("Tv", (25.6, 1.3, -17), (0.1, 0.8, 1.4), "#263238"),
+        block("Plant", (13, 0.6, -11.2), (0.5, 1.2, 0.5), "#43a047"),
+    ]
+    return building("Home", 12, 26, -24, -10, 3.4, "#f2e6c9", "north", 19, "#d7ccc8",
+                    sign="home", interior=interior, windows=(14.8, 23.2))
+
+
+def office():
+    interior = [
+        desk("DealerDesk", (-21, 0, -18.6), (2.4, 0.78, 0.9), "#5d4037"),
+        block("FilingCabinet", (-28.8, 0.7, -24.5), (0.8, 1.4, 0.6), "#90a4ae"),
+        block("Shelf", (-13.2, 1.0, -22), (0.5, 2.0, 3.0), "#6d4c41"),
+        block("Plant", (-28.9, 0.6, -11.4), (0.5, 1.2, 0.5), "#43a047"),
+        block("VisitorChair", (-21, 0.25, -16.9), (0.6, 0.5, 0.6), "#455a64"),
+        person("Dealer", (-21, 0.05, -20), 0, "#37474f", "dealer"),
+    ]
+    extra = [
+        # Level 0's objects: the office's music (element 0), the marker over the door, the
+        # papers of the deal and the desk lamp.
+        obj("OfficeMusic", pos=(-21, 2.0, -18), active=False, comps=[
+            comp("AudioSource", enabled=False, clip="audio/MainMenuClip.wav", loop=True,
+                 volume=0.7, playOnAwake=True)]),
+        marker("OfficeMarker", (-21, 5.2, -8.8)),
+        block("DealPapers", (-21.3, 0.8, -18.5), (0.5, 0.02, 0.35), "#fafafa", collider=False,
+              active=False),
+        obj("DealerLamp", pos=(-20.1, 0.78, -18.7), active=False, children=[
+            block("Stand", (0, 0.2, 0), (0.06, 0.4, 0.06), "#212121", collider=False),
+            obj("Shade", pos=(0, 0.45, 0), scale=(0.3, 0.15, 0.3),
+                comps=[mesh("sphere", "#fff176", unlit=True)]),
+        ]),
+    ]
+    return building("Office", -30, -12, -26, -10, 3.6, "#b0bec5", "north", -21, "#cfd8dc",
+                    sign="office", interior=interior, windows=(-27, -15), extra=extra)
+
+
+def computer_shop():
+    shelf_pcs = []
+    for i in range(4):
+        x = -28.6
+        z = 12 + i * 2.4
+        shelf_pcs.append(block("DisplayPC%d" % (i + 1), (x, 1.1, z), (0.5, 0.5, 0.25), "#263238"))
+    interior = [
+        desk("Counter", (-22, 0, 17.8), (3.6, 1.0, 0.8), "#1565c0"),
+        block("Shelf", (-29.2, 0.6, 15.6), (0.8, 1.2, 9.0), "#90a4ae"),
+        obj("DisplayPCs", children=shelf_pcs),
+        block("Poster", (-22, 2.0, 21.68), (3, 1.2, 0.02), "#ffffff", TEX + "screen_pc.png",
+              collider=False),
+        person("Shop Keeper", (-22, 0.05, 19.1), 180, "#1565c0", "shop_keeper"),
+    ]
+    extra = [marker("ShopMarker", (-22, 5.0, 8.8))]
+    return building("ComputerShop", -30, -14, 10, 22, 3.6, "#e3f2fd", "south", -22, "#eceff1",
+                    sign="computer_shop", interior=interior, windows=(-27.5, -16.5),
+                    extra=extra)
+
+
+def logo_shop():
+    interior = [
+        desk("DrawingDesk", (-44, 0, 17.8), (2.6, 0.8, 1.0), "#6a1b9a"),
+        block("Easel", (-49.5, 1.0, 19.5), (0.1, 2.0, 1.4), "#8d6e63"),
+        block("LogoSample", (-44, 2.1, 21.68), (1.6, 1.6, 0.02), "#ffffff",
+              TEX + "logo1.png", collider=False),
+        person("Designer", (-44, 0.05, 19.1), 180, "#8e24aa", "designer"),
+    ]
+    extra = [marker("ShopMarker", (-44, 5.0, 8.8))]
+    return building("LogoShop", -52, -36, 10, 22, 3.6, "#f3e5f5", "south", -44, "#f5f5f5",
+                    sign="logo_design", interior=interior, windows=(-49.5, -38.5),
+                    extra=extra)
+
+
+def pawn_shop():
+    # Paintings for sale hang on the walls (pictures only; the café's own places are
+    # "Painting1" to "Painting7").
+    hung = []
+    for i in range(7):
+        x = -50.5 + i * 2.1
+        hung.append(block("Display%d" % (i + 1), (x, 1.8, -21.68), (1.0, 1.25, 0.02),
+                          "#ffffff", TEX + "painting%d.png" % (i + 1), collider=False))
+    interior = [
+        desk("Counter", (-44, 0, -17.8), (3.0, 1.0, 0.8), "#6d4c41"),
+        obj("Displays", children=hung),
+        block("Clock", (-36.3, 2.0, -16), (0.05, 0.6, 0.6), "#ffd54f", collider=False),
+        person("Artist", (-44, 0.05, -19.1), 0, "#795548", "artist"),
+    ]
+    extra = [marker("ShopMarker", (-44, 5.0, -8.8))]
+    return building("PawnShop", -52, -36, -22, -10, 3.6, "#d7ccc8", "north", -44, "#bcaaa4",
+                    sign="pawn_shop", interior=interior, windows=(-49.5, -38.5), extra=extra)
+
+
+# ---- the parking lot and the cars ---------------------------------------------------------
+
+CAR = "prefabs/car.json"
+CAR_SLOTS = {"Carade": (40, "#e53935"), "X8": (46, "#1e88e5"), "HeatC11": (52, "#212121")}
+CAR_Z = -15
+
+
+def car(name, x, body_col, owned_from_start):
+    """A car as the level director and the driving code expect it: an object named like the
+    car whose first child is the drivable vehicle, named like the car too."""
+    override = {"Body": {"components": [{"type": "MeshRenderer", "material": {
+        "color": body_col}}]}}
+    vehicle = prefab(CAR, name=name, active=owned_from_start, override=override)
+    return obj(name, pos=(x, 0, CAR_Z), children=[vehicle])
+
+
+def parking():
+    lines = []
+    for i, x in enumerate((37, 43, 49, 55)):
+        lines.append(block("Line%d" % i, (x, 0.03, -15), (0.15, 0.01, 5), "#fafafa",
+                           collider=False))
+    return obj("Parking", children=[
+        block("Lot", (46, 0.015, -15), (20, 0.02, 14), "#ffffff", TEX + "road.png", (2, 2),
+              collider=False),
+        obj("Lines", children=lines),
+        obj("ParkingSign", pos=(46, 0, -22.4), active=False, children=[
+            block("Post", (0, 1.4, 0), (0.15, 2.8, 0.15), "#37474f"),
+            block("Board", (0, 3.2, 0), (3.6, 0.9, 0.04), "#ffffff", TEX + "sign_parking.png",
+                  collider=False),
+        ]),
+        marker("ParkingMarker", (40, 4.2, -15)),
+    ])
+
+
+def cars():
+    return obj("Car", children=[car(n, x, c, n == "Carade") for n, (x, c) in CAR_SLOTS.items()])
+
+
+def car_indicators():
+    return ["Car/%s/%s/CarMarker" % (n, n) for n in CAR_SLOTS]

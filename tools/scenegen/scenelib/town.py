@@ -1,0 +1,184 @@
+"""The town: ground, roads and pavements, the buildings with their interiors, street props.
+
+Coordinates: y is up, the ground is at y = 0, x runs east, z runs north. Main Street runs
+east-west along z = 0, the cross street north-south along x = 0. The café is north-east of
+the crossroads, the home and the parking lot south-east, the computer and logo shops
+north-west, the office and the pawn shop south-west.
+"""
+from .core import box, comp, mesh, obj, vec
+
+WALL = 0.3          # wall thickness
+FLOOR_TOP = 0.05    # floors are slabs from 0 to this height
+DOOR_W = 2.2        # open doorways of the shops, home and office
+DOOR_H = 2.7
+
+TEX = "textures/world/"
+
+
+def slab(name, cx, cz, sx, sz, col, texture=None, tiling=None, walkable=True, top=FLOOR_TOP):
+    """A floor slab with its top at `top`; walkable slabs are marked for the nav mesh."""
+    comps = [mesh("cube", col, texture, tiling), box()]
+    if walkable:
+        comps.append(comp("NavMeshSurface", includeChildren=False))
+    return obj(name, pos=(cx, top / 2, cz), scale=(sx, top, sz), comps=comps)
+
+
+def block(name, center, size, col, texture=None, tiling=None, collider=True, layer=None,
+          tag=None, active=True, unlit=False):
+    comps = [mesh("cube", col, texture, tiling, unlit)]
+    if collider:
+        comps.append(box())
+    return obj(name, pos=center, scale=size, comps=comps, layer=layer, tag=tag, active=active)
+
+
+def quad(name, center, size, texture, rot=(0, 0, 0), col="#ffffff", unlit=True, active=True):
+    """A picture facing -z (turned by `rot`), seen from the front only."""
+    return obj(name, pos=center, rot=rot, scale=(size[0], size[1], 1),
+               comps=[mesh("quad", col, texture, unlit=unlit)], active=active)
+
+
+def facing(side):
+    """Rotation of a picture on a facade: south facades face -z, north ones +z."""
+    return {"south": (0, 0, 0), "north": (0, 180, 0), "east": (0, 270, 0),
+            "west": (0, 90, 0)}[side]
+
+
+def marker(name, pos, col="#ffd54f", active=False):
+    """A location marker: a bobbing pin over a place the level sends the player to."""
+    return obj(name, pos=pos, active=active, comps=[comp("Markers")], children=[
+        obj("Pin", pos=(0, 0.6, 0), scale=(0.7, 0.7, 0.7),
+            comps=[mesh("sphere", col, unlit=True)]),
+        obj("Tip", pos=(0, 0, 0), rot=(180, 0, 0), scale=(0.25, 0.45, 0.25),
+            comps=[mesh("cylinder", col, unlit=True)]),
+    ])
+
+
+def building(name, x0, x1, z0, z1, height, wall_col, door_side, door_cx, floor_col,
+             sign=None, door_w=DOOR_W, door_h=DOOR_H, interior=(), windows=(), extra=()):
+    """A room with four walls, an open doorway in the `door_side` wall, a floor and a roof.
+
+    Windows are pictures on the door's facade at the given x positions.
+    """
+    t = WALL
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    w, d = x1 - x0, z1 - z0
+    door_z = z0 if door_side == "south" else z1
+    wall_z = door_z + t / 2 if door_side == "south" else door_z - t / 2
+    back_z = z1 - t / 2 if door_side == "south" else z0 + t / 2
+    left, right = door_cx - door_w / 2, door_cx + door_w / 2
+    walls = [
+        block("WallWest", (x0 + t / 2, height / 2, cz), (t, height, d), wall_col),
+        block("WallEast", (x1 - t / 2, height / 2, cz), (t, height, d), wall_col),
+        block("WallBack", (cx, height / 2, back_z), (w - 2 * t, height, t), wall_col),
+        block("WallFrontLeft", ((x0 + t + left) / 2, height / 2, wall_z),
+              (left - x0 - t, height, t), wall_col),
+        block("WallFrontRight", ((right + x1 - t) / 2, height / 2, wall_z),
+              (x1 - t - right, height, t), wall_col),
+        block("Lintel", (door_cx, (door_h + height) / 2, wall_z), (door_w, height - door_h, t),
+              wall_col),
+    ]
+    out = -0.02 if door_side == "south" else 0.02
+    rot = facing(door_side)
+    children = [
+        slab("Floor", cx, cz, w, d, floor_col),
+        obj("Walls", children=walls),
+        block("Roof", (cx, height + 0.15, cz), (w + 0.4, 0.3, d + 0.4), "#ffffff",
+              TEX + "roof.png", (w / 4, d / 4), collider=False),
+    ]
+    if sign:
+        children.append(quad("Sign", (door_cx, door_h + 0.65, door_z + out * 2), (4.4, 1.1),
+                             TEX + "sign_" + sign + ".png", rot))
+    for i, wx in enumerate(windows):
+        children.append(quad("Window%d" % (i + 1), (wx, 1.7, door_z + out), (1.6, 1.5),
+                             TEX + "window.png", rot, unlit=False))
+    children.append(obj("Interior", children=list(interior)))
+    children.extend(extra)
+    return obj(name, children=children)
+
+
+def person_spot(x, z, yaw):
+    return {"position": vec(x, 0, z), "rotation": vec(0, yaw, 0)}
+
+
+def desk(name, center, size=(1.4, 0.75, 0.7), col="#8d6e63"):
+    x, _, z = center
+    return block(name, (x, size[1] / 2, z), size, col)
+
+
+def ground_and_streets():
+    """The grass, the two streets, their pavements and the crossings."""
+    pave = TEX + "sidewalk.png"
+    road = TEX + "road.png"
+    items = [
+        obj("Ground", pos=(0, -0.5, 0), scale=(170, 1, 130), layer="Ground",
+            comps=[mesh("cube", "#ffffff", TEX + "grass.png", (34, 26)), box(),
+                   comp("NavMeshSurface", includeChildren=False)]),
+        # Roads are pictures on the ground (cars drive on the ground's collider). Main Street
+        # is the cross street's picture turned a quarter, so its lines run east-west.
+        obj("MainStreet", pos=(0, 0.01, 0), rot=(0, 90, 0), scale=(10, 0.02, 160),
+            comps=[mesh("cube", "#ffffff", road, (1, 16))]),
+        block("CrossStreet", (0, 0.012, 0), (10, 0.02, 120), "#ffffff", road, (1, 12),
+              collider=False),
+    ]
+    # Pavements: strips along both sides of both streets, cut at the crossroads.
+    strips = []
+    for side, z in (("North", 6.5), ("South", -6.5)):
+        strips.append(block("Main%sWest" % side, (-42.5, 0.02, z), (75, 0.04, 3), "#ffffff",
+                            pave, (25, 1), collider=False))
+        strips.append(block("Main%sEast" % side, (42.5, 0.02, z), (75, 0.04, 3), "#ffffff",
+                            pave, (25, 1), collider=False))
+    for side, x in (("West", -6.5), ("East", 6.5)):
+        strips.append(block("Cross%sNorth" % side, (x, 0.02, 34), (3, 0.04, 52), "#ffffff",
+                            pave, (1, 17), collider=False))
+        strips.append(block("Cross%sSouth" % side, (x, 0.02, -34), (3, 0.04, 52), "#ffffff",
+                            pave, (1, 17), collider=False))
+    stripes = []
+    for i in range(6):
+        off = -3.75 + i * 1.5
+        stripes.append(block("ZebraEast%d" % i, (9, 0.025, off), (3, 0.01, 0.8), "#f5f5f5",
+                             collider=False))
+        stripes.append(block("ZebraWest%d" % i, (-9, 0.025, off), (3, 0.01, 0.8), "#f5f5f5",
+                             collider=False))
+    items.append(obj("Pavements", children=strips))
+    items.append(obj("Crossings", children=stripes))
+    return items
+
+
+def tree(name, x, z, s=1.0):
+    return obj(name, pos=(x, 0, z), children=[
+        block("Trunk", (0, 1.2 * s, 0), (0.35 * s, 2.4 * s, 0.35 * s), "#6d4c41"),
+        obj("Crown", pos=(0, 3.2 * s, 0), scale=(2.6 * s, 2.4 * s, 2.6 * s),
+            comps=[mesh("sphere", "#4caf50")]),
+    ])
+
+
+def lamp(name, x, z):
+    return obj(name, pos=(x, 0, z), children=[
+        block("Post", (0, 2, 0), (0.15, 4, 0.15), "#37474f"),
+        obj("Light", pos=(0, 4.1, 0), scale=(0.45, 0.3, 0.45),
+            comps=[mesh("sphere", "#fff59d", unlit=True)]),
+    ])
+
+
+def bench(name, x, z, yaw):
+    return obj(name, pos=(x, 0, z), rot=(0, yaw, 0), children=[
+        block("Seat", (0, 0.45, 0), (1.8, 0.1, 0.5), "#a1887f"),
+        block("Back", (0, 0.8, 0.22), (1.8, 0.5, 0.08), "#a1887f"),
+        block("LegLeft", (-0.75, 0.2, 0), (0.08, 0.4, 0.4), "#37474f", collider=False),
+        block("LegRight", (0.75, 0.2, 0), (0.08, 0.4, 0.4), "#37474f", collider=False),
+    ])
+
+
+def street_props():
+    """Trees, lamps and benches on the pavements, clear of doorways and the parking entry."""
+    trees = [tree("TreeNorth%d" % i, x, 9.2) for i, x in
+             enumerate((-72, -60, -33, -11, 40, 50, 62, 72))]
+    trees += [tree("TreeSouth%d" % i, x, -9.2, 1.15) for i, x in
+              enumerate((-72, -60, -33, -10.5, 31, 62, 72))]
+    lamps = [lamp("LampNorth%d" % i, x, 8.4) for i, x in
+             enumerate((-66, -40, -19, 16, 30, 46, 66))]
+    lamps += [lamp("LampSouth%d" % i, x, -8.4) for i, x in
+              enumerate((-66, -40, -16, 14, 30, 60))]
+    benches = [bench("BenchCafe", 36.5, 8.6, 180), bench("BenchHome", 9.5, -8.6, 0)]
+    return [obj("Trees", children=trees), obj("Lamps", children=lamps),
+            obj("Benches", children=benches)]
