@@ -9,6 +9,7 @@
 #include "game/menus/register_types.h"
 #include "game/online/register_types.h"
 #include "game/state/register_types.h"
+#include "game/world/register_types.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void registerGameTypes(engine::Registry& registry) {
     registerGameplayTypes(registry);
     registerCafeTypes(registry);
     registerEconomyTypes(registry);
+    registerWorldTypes(registry);
 }
 
 void installGame(engine::World& world) {

@@ -27,6 +27,7 @@ from scenelib.people import customers, player, waypoints  # noqa: E402
 from scenelib.places import (cars, computer_shop, home, logo_shop, office, parking,  # noqa: E402
                              pawn_shop)
 from scenelib.town import ground_and_streets, street_props  # noqa: E402
+from scenelib.transitions import door_zones  # noqa: E402
 
 SURFACE_LISTS = {"Cafe_Floor": "FloorTexture", "Cafe_Ceiling": "CeilingTexture",
                  "Cafe_InnerWall": "InnerWallTexture", "Cafe_BoundaryWall": "BoundaryWallTexture"}
@@ -66,8 +67,8 @@ def scene_objects(levels, shop):
     town = obj("Town", children=ground_and_streets() + [
         cafe(starting_textures(shop)), home(), office(), computer_shop(), logo_shop(),
         pawn_shop(), parking()] + street_props())
-    return ([town, garbage(), waypoints(), customers(), cars(), player()] + world_cameras() +
-            [cut_cameras(levels)] + systems(levels) + canvases(shop))
+    return ([town, door_zones(town), garbage(), waypoints(), customers(), cars(), player()] +
+            world_cameras() + [cut_cameras(levels)] + systems(levels) + canvases(shop))
 
 
 def outputs():

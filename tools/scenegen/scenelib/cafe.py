@@ -296,7 +296,7 @@ def cafe(starts):
             comp("InCafe")]),
         sign_board(),
         cargo(),
-        marker("CafeMarker", (20, 5.0, 8.6)),
+        marker("CafeMarker", (20, 5.0, 8.6), kind="CafeMarker"),
         obj("Interior", children=interior),
     ])
 

@@ -43,9 +43,11 @@ def facing(side):
             "west": (0, 90, 0)}[side]
 
 
-def marker(name, pos, col="#ffd54f", active=False):
-    """A location marker: a bobbing pin over a place the level sends the player to."""
-    return obj(name, pos=pos, active=active, comps=[comp("Markers")], children=[
+def marker(name, pos, col="#ffd54f", active=False, kind="Markers"):
+    """A location marker: a pin that bobs over a place the level sends the player to
+    (`kind` is its marker component; see transitions.py)."""
+    from .transitions import bobbing_marker  # it builds on this module's sizes
+    return bobbing_marker(name, pos, kind, active=active, children=[
         obj("Pin", pos=(0, 0.6, 0), scale=(0.7, 0.7, 0.7),
             comps=[mesh("sphere", col, unlit=True)]),
         obj("Tip", pos=(0, 0, 0), rot=(180, 0, 0), scale=(0.25, 0.45, 0.25),
