@@ -4,6 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_world.h"
+#include "engine/net/http_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
@@ -27,6 +28,8 @@ void installEngine(World& world) {
     // Input first: the event system reads the touches that its beginFrame has moved on.
     if (!world.get<Input>()) world.install<Input>();
     if (!world.get<Application>()) world.install<Application>(world);
+    // No network unless the app brought a real client.
+    if (!world.get<Http>()) world.install<Http>(std::make_unique<NullHttpClient>());
     installRender(world);
     installUi(world);
     installAudio(world);

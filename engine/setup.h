@@ -24,9 +24,10 @@ void registerEngineTypes(Registry& registry);
 void installPhysicsAndNavigation(World& world);
 
 // Installs the engine's own subsystems into a world, each with its null backend (input,
-// application, rendering with the NullRenderer, UI and its event system, audio with the
-// recording backend) and the resource loaders (textures, sprites, clips). Safe to call when
-// some are installed already. A platform swaps in real backends afterwards.
+// application, HTTP with the NullHttpClient, rendering with the NullRenderer, UI and its
+// event system, audio with the recording backend) and the resource loaders (textures,
+// sprites, clips). Safe to call when some are installed already. A platform swaps in real
+// backends afterwards; a real HTTP client must be installed before this call.
 void installEngine(World& world);
 
 }  // namespace engine

@@ -30,6 +30,7 @@ void registerGameTypes(engine::Registry& registry) {
 void installGame(engine::World& world) {
     installRecordLoader(world);
     installAdServices(world);
+    installOnlineServices(world);
 }
 
 }  // namespace game

@@ -5,11 +5,10 @@
 
 #include "engine/core/application.h"
 #include "engine/input/input.h"
+#include "engine/net/http_client.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
 #include "game/state/launch_settings.h"
-#include "services/backend/backend_service.h"
-#include "services/backend/offline_backend.h"
 
 namespace cafe {
 
@@ -72,10 +71,10 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     launch.timeUrl = options.timeUrl;
     launch.ads = options.ads;
     launch.headless = options.headless;
-    // The back-end server comes with the online part of the game; until then every run plays
-    // offline, and the record is kept on this device.
-    w.install<services::backend::BackendService>(
-        std::make_unique<services::backend::OfflineBackend>());
+    // A scripted run gets every network answer in the frame after its request, so it
+    // replays the same way however fast the network is. (installGame picks the back-end.)
+    launch.lockstep = !options.script.empty();
+    w.install<engine::Http>(engine::createHttpClient({launch.lockstep}));
     w.install<engine::Input>();
     w.install<engine::Application>(w);
     engine::installEngine(w);

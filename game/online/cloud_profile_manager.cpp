@@ -5,8 +5,10 @@
 
 #include "engine/core/world.h"
 #include "game/menus/main_menu_handler.h"
+#include "game/online/leaderboard_manager.h"
 #include "game/state/stored_form.h"
 #include "services/backend/backend_service.h"
+#include "services/backend/secure_random.h"
 
 namespace game {
 
@@ -30,7 +32,7 @@ void CloudProfileManager::start() {
     backend::BackendClient* c = client();
     if (!c) return;
     if (PC) {
-        backend::CustomIdLogin request{CustomId, true, TitleID};
+        backend::CustomIdLogin request{customIdOfThisInstallation(), true, TitleID};
         engine::Ref<CloudProfileManager> self = this;
         c->loginWithCustomId(
             request,
@@ -191,26 +193,74 @@ void CloudProfileManager::UpdatePlayerStat(const std::string& nameOfStat, int32_
     }
 }
 
-void CloudProfileManager::GetDeviceID_Name() {
-    // A random identifier made once per installation stands for the device's own.
+std::string CloudProfileManager::installationId() {
+    if (!installationId_.empty()) return installationId_;
+    // Made once per installation, from the system's random source (not the game's seeded
+    // one: two installations started with the same seed must not share it).
     std::string file =
         world().config().dataDir.empty() ? "" : world().config().dataDir + "/device-id";
     if (auto saved = file.empty() ? std::nullopt : engine::readFile(file);
         saved && !saved->empty()) {
-        DeviceId = *saved;
+        installationId_ = *saved;
     } else {
-        static const char* hex = "0123456789abcdef";
-        DeviceId.clear();
-        for (int i = 0; i < 32; ++i)
-            DeviceId += hex[world().random().range(0, 16)];
+        installationId_ = backend::randomHex(16);
         std::string error;
-        if (!file.empty()) engine::writeFileAtomically(file, DeviceId, "", error);
+        if (!file.empty() && !engine::writeFileAtomically(file, installationId_, "", error))
+            world().log().warning("The installation id could not be saved: " + error);
     }
+    return installationId_;
+}
+
+std::string CloudProfileManager::customIdOfThisInstallation() {
+    return CustomId + "-" + installationId();
+}
+
+void CloudProfileManager::GetDeviceID_Name() {
+    // The installation's own random id stands for the device's.
+    DeviceId = installationId();
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     DeviceName = host;
     struct utsname u {};
     if (::uname(&u) == 0) OS = std::string(u.sysname) + " " + u.release;
+}
+
+void CloudProfileManager::GetLeaderboard(const std::string& stat) {
+    world().log().info("HELOOOOOOO WORLD");
+    if (!IsLogin) return;
+    backend::BackendClient* c = client();
+    if (!c) return;
+    engine::Ref<CloudProfileManager> self = this;
+    try {
+        c->getLeaderboard(
+            stat, 0, 100,
+            [self, stat](const std::optional<std::vector<backend::LeaderboardRow>>& rows) {
+                if (self) self->showLeaderboard(stat, rows);
+            },
+            [self](const backend::Error&) {
+                if (self) self->world().log().info("LeaderBoard Failed");
+            });
+    } catch (const backend::NotLoggedIn&) {
+        world().log().info("LeaderBoard Failed");
+    }
+}
+
+void CloudProfileManager::showLeaderboard(
+    const std::string& stat, const std::optional<std::vector<backend::LeaderboardRow>>& rows) {
+    if (!rows) {
+        world().log().info("Leader Board is Empty");
+        return;
+    }
+    std::vector<PlayerData> list;
+    list.reserve(rows->size());
+    for (const backend::LeaderboardRow& r : *rows)
+        list.push_back(
+            PlayerData{r.displayName, r.playerId, r.position, r.statValue, r.origination});
+    if (LeaderboardManager* view = LeaderboardManager::Instance.get())
+        view->OnLeaderboardReadyEvent(stat, list);
+    if (world().activeSceneName() == "MainMenu")
+        if (MainMenuHandler* menu = MainMenuHandler::instance.get())
+            menu->EnableLeaderboardButton();
 }
 
 void CloudProfileManager::CustomIdLoginResultCallBack(const backend::LoginResult& result) {
@@ -228,6 +278,7 @@ void CloudProfileManager::CustomIdLoginResultCallBack(const backend::LoginResult
     }
     IsLogin = true;
     UpdatePlayerStat(kTotalScore, Gdata ? Gdata->TotalScores : 0);
+    GetLeaderboard(kTotalScore);
 }
 
 void CloudProfileManager::CustomIdLoginErrorCallBack(const backend::Error& error) {
@@ -256,6 +307,7 @@ void CloudProfileManager::DeviceLoginResultCallBack(const backend::LoginResult& 
         IsLogin = true;
         UpdatePlayerStat(kTotalScore, Gdata ? Gdata->TotalScores : 0);
     }
+    GetLeaderboard(kTotalScore);
 }
 
 void CloudProfileManager::DeviceLoginErrorCallBack(const backend::Error& error) {
@@ -284,6 +336,7 @@ void CloudProfileManager::describe(engine::TypeBuilder<CloudProfileManager>& t) 
         .op("SetPlayerDisplayName", &CloudProfileManager::SetPlayerDisplayName)
         .op("GetUserCustomData", &CloudProfileManager::GetUserCustomData)
         .op("GetDeviceID_Name", &CloudProfileManager::GetDeviceID_Name)
+        .op("GetLeaderboard", &CloudProfileManager::GetLeaderboard)
         .statics("Instance", [] { return Instance; });
 }
 

@@ -4,6 +4,7 @@
 // stored copy (the local one at start, the cloud one after a login) is merged back.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
@@ -14,6 +15,7 @@
 namespace services::backend {
 class BackendClient;
 struct LoginResult;
+struct LeaderboardRow;
 struct Error;
 }  // namespace services::backend
 
@@ -24,10 +26,12 @@ class CloudProfileManager : public engine::Component {
     static inline engine::Ref<CloudProfileManager> Instance;
 
     // Settings of the build.
-    std::string UserName = "player";
-    std::string UserPassword = "change-me";  // no login flow uses it
-    std::string TitleID = "CAFE";
-    std::string CustomId = "cafe-shared-player";  // the custom-id flow's fixed identifier
+    std::string UserName;      // account name and password: no login flow uses them
+    std::string UserPassword;  // (placeholders come with the scene, never with the code)
+    std::string TitleID;
+    // The custom-id flow's identifier: this prefix and the installation's own id, so that
+    // two installations on one shared server never share an account.
+    std::string CustomId;
     bool PC = true;
     bool Andriod = false;
     bool iOS = false;
@@ -51,7 +55,10 @@ class CloudProfileManager : public engine::Component {
     void SetPlayerDisplayName();
     void GetUserCustomData(const std::string& key);
     void UpdatePlayerStat(const std::string& nameOfStat, int32_t value);
+    void GetLeaderboard(const std::string& stat);
     void GetDeviceID_Name();
+    // The custom id this installation logs in with.
+    std::string customIdOfThisInstallation();
 
     static void describe(engine::TypeBuilder<CloudProfileManager>& t);
 
@@ -62,8 +69,12 @@ class CloudProfileManager : public engine::Component {
     void DeviceLoginResultCallBack(const services::backend::LoginResult& result);
     void DeviceLoginErrorCallBack(const services::backend::Error& error);
     void showMergeOnMainMenu(const MergeEffects& effects);
+    std::string installationId();
+    void showLeaderboard(const std::string& stat,
+                         const std::optional<std::vector<services::backend::LeaderboardRow>>& rows);
 
-    std::string displayNameRequest_;  // the display-name request, filled before sending
+    std::string displayNameRequest_;
+    std::string installationId_;  // the display-name request, filled before sending
 };
 
 }  // namespace game

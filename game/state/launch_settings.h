@@ -10,6 +10,8 @@ namespace game {
 struct LaunchSettings : engine::Subsystem {
     std::string backend = "embedded";  // "off", "embedded" or a base URL
     std::string timeUrl;               // empty: the back-end's own time endpoint
+    std::string backendTimeUrl;        // the back-end's time endpoint; empty when offline
+    bool lockstep = false;             // network answers come in the frame after the request
     std::string ads = "ready";         // "none", "ready" or "scripted"
     bool headless = false;
 };

@@ -25,6 +25,8 @@ struct Error {
 
 enum class LoginOrigination { Unknown, CustomId, Android, GameCenter };
 const char* originationName(LoginOrigination o);
+// Unknown for any other name.
+LoginOrigination originationFromName(const std::string& name);
 
 struct LoginResult {
     bool newlyCreated = false;

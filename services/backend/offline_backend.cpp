@@ -2,20 +2,6 @@
 
 namespace services::backend {
 
-const char* originationName(LoginOrigination o) {
-    switch (o) {
-        case LoginOrigination::Unknown:
-            return "Unknown";
-        case LoginOrigination::CustomId:
-            return "CustomId";
-        case LoginOrigination::Android:
-            return "Android";
-        case LoginOrigination::GameCenter:
-            return "GameCenter";
-    }
-    return "Unknown";
-}
-
 void OfflineBackend::loginWithCustomId(const CustomIdLogin&, Ok<LoginResult>, Fail fail) {
     pendingFailures_.push_back(std::move(fail));
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The command line of cafe-backend.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/backend/backend_api.h"
+#include "services/backend/backend_server.h"
+
+namespace cafe_backend {
+
+struct Options {
+    std::string database = "cafe-backend.sqlite3";
+    services::backend::ServerOptions server;
+    services::backend::ApiSettings api;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Nothing, with `error` set, on a bad command line.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace cafe_backend

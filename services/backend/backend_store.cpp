@@ -1,0 +1,276 @@
+#include "services/backend/backend_store.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "services/backend/secure_random.h"
+
+namespace services::backend {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY,
+    player_id TEXT NOT NULL UNIQUE,
+    origination INTEGER NOT NULL,
+    display_name TEXT,
+    created_at INTEGER NOT NULL,
+    last_login INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS logins (
+    kind INTEGER NOT NULL,
+    external_id TEXT NOT NULL,
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    device_model TEXT,
+    os TEXT,
+    PRIMARY KEY (kind, external_id)
+);
+CREATE TABLE IF NOT EXISTS user_data (
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (account, key)
+);
+CREATE TABLE IF NOT EXISTS statistic_versions (
+    name TEXT PRIMARY KEY,
+    version INTEGER NOT NULL,
+    next_seq INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS statistics (
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    name TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    seq INTEGER NOT NULL,
+    PRIMARY KEY (account, name, version)
+);
+CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, version, value DESC, seq);
+)SQL";
+
+}  // namespace
+
+BackendStore::BackendStore(const std::string& file) : db_(file) {
+    // WAL keeps readers off writers' backs; FULL makes every answered write survive a crash
+    // or a power cut.
+    db_.exec("PRAGMA journal_mode=WAL");
+    db_.exec("PRAGMA synchronous=FULL");
+    db_.exec("PRAGMA foreign_keys=ON");
+    Statement version(db_, "PRAGMA user_version");
+    version.step();
+    int64_t found = version.integer(0);
+    if (found > kSchemaVersion)
+        throw DbError("the database " + file + " was made by a newer server (schema " +
+                      std::to_string(found) + ")");
+    Transaction t(db_);
+    db_.exec(kSchema);
+    db_.exec("PRAGMA user_version=1");
+    t.commit();
+}
+
+std::optional<int64_t> BackendStore::accountRow(const std::string& playerId) {
+    Statement q(db_, "SELECT id FROM accounts WHERE player_id = ?1");
+    q.bind(1, playerId);
+    if (!q.step()) return std::nullopt;
+    return q.integer(0);
+}
+
+bool BackendStore::accountExists(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accountRow(playerId).has_value();
+}
+
+std::optional<LoginOutcome> BackendStore::login(IdKind kind, const std::string& externalId,
+                                                bool create, int64_t now,
+                                                const std::string& deviceModel,
+                                                const std::string& os) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Transaction t(db_);
+    Statement find(db_,
+                   "SELECT a.id, a.player_id FROM logins l JOIN accounts a ON a.id = l.account "
+                   "WHERE l.kind = ?1 AND l.external_id = ?2");
+    find.bind(1, static_cast<int64_t>(kind)).bind(2, externalId);
+    if (find.step()) {
+        LoginOutcome out{find.text(1), false};
+        int64_t account = find.integer(0);
+        Statement touch(db_, "UPDATE accounts SET last_login = ?1 WHERE id = ?2");
+        touch.bind(1, now).bind(2, account).run();
+        if (kind == IdKind::AndroidDevice) {
+            Statement device(db_,
+                             "UPDATE logins SET device_model = ?1, os = ?2 "
+                             "WHERE kind = ?3 AND external_id = ?4");
+            device.bind(1, deviceModel).bind(2, os).bind(3, static_cast<int64_t>(kind));
+            device.bind(4, externalId).run();
+        }
+        t.commit();
+        return out;
+    }
+    if (!create) return std::nullopt;
+
+    LoginOrigination origination = kind == IdKind::CustomId        ? LoginOrigination::CustomId
+                                   : kind == IdKind::AndroidDevice ? LoginOrigination::Android
+                                                                   : LoginOrigination::GameCenter;
+    // 64 random bits: a clash is all but impossible, and the UNIQUE rule catches it anyway.
+    std::string playerId;
+    for (int attempt = 0;; ++attempt) {
+        playerId = randomHex(8);
+        std::transform(playerId.begin(), playerId.end(), playerId.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(c)); });
+        if (!accountRow(playerId)) break;
+        if (attempt > 8) throw DbError("can't find a free player id");
+    }
+    Statement add(db_,
+                  "INSERT INTO accounts (player_id, origination, created_at, last_login) "
+                  "VALUES (?1, ?2, ?3, ?3)");
+    add.bind(1, playerId).bind(2, static_cast<int64_t>(origination)).bind(3, now).run();
+    int64_t account = db_.lastInsertRowId();
+    Statement link(db_,
+                   "INSERT INTO logins (kind, external_id, account, device_model, os) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5)");
+    link.bind(1, static_cast<int64_t>(kind)).bind(2, externalId).bind(3, account);
+    if (kind == IdKind::AndroidDevice)
+        link.bind(4, deviceModel).bind(5, os);
+    else
+        link.bindNull(4).bindNull(5);
+    link.run();
+    t.commit();
+    return LoginOutcome{playerId, true};
+}
+
+void BackendStore::setDisplayName(const std::string& playerId, const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement q(db_, "UPDATE accounts SET display_name = ?1 WHERE player_id = ?2");
+    q.bind(1, name).bind(2, playerId).run();
+}
+
+std::optional<std::string> BackendStore::displayName(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement q(db_, "SELECT display_name FROM accounts WHERE player_id = ?1");
+    q.bind(1, playerId);
+    if (!q.step()) return std::nullopt;
+    return q.optionalText(0);
+}
+
+Entries BackendStore::userData(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement q(db_,
+                "SELECT d.key, d.value FROM user_data d JOIN accounts a ON a.id = d.account "
+                "WHERE a.player_id = ?1 ORDER BY d.key");
+    q.bind(1, playerId);
+    Entries out;
+    while (q.step())
+        out.emplace_back(q.text(0), q.text(1));
+    return out;
+}
+
+bool BackendStore::updateUserData(const std::string& playerId, const Entries& entries,
+                                  size_t maxKeys, int64_t now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Transaction t(db_);
+    auto account = accountRow(playerId);
+    if (!account) return false;
+    Statement put(db_,
+                  "INSERT INTO user_data (account, key, value, updated_at) VALUES (?1, ?2, ?3, ?4) "
+                  "ON CONFLICT (account, key) DO UPDATE SET value = excluded.value, "
+                  "updated_at = excluded.updated_at");
+    for (const auto& [key, value] : entries) {
+        put.reset();
+        put.bind(1, *account).bind(2, key).bind(3, value).bind(4, now).run();
+    }
+    Statement count(db_, "SELECT COUNT(*) FROM user_data WHERE account = ?1");
+    count.bind(1, *account);
+    count.step();
+    if (static_cast<size_t>(count.integer(0)) > maxKeys) return false;  // rolled back
+    t.commit();
+    return true;
+}
+
+int32_t BackendStore::currentVersion(const std::string& name) {
+    Statement q(db_, "SELECT version FROM statistic_versions WHERE name = ?1");
+    q.bind(1, name);
+    return q.step() ? static_cast<int32_t>(q.integer(0)) : 0;
+}
+
+int32_t BackendStore::statisticVersion(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return currentVersion(name);
+}
+
+int32_t BackendStore::startNewStatisticVersion(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Transaction t(db_);
+    Statement q(db_,
+                "INSERT INTO statistic_versions (name, version, next_seq) VALUES (?1, 1, 1) "
+                "ON CONFLICT (name) DO UPDATE SET version = version + 1 RETURNING version");
+    q.bind(1, name);
+    q.step();
+    auto version = static_cast<int32_t>(q.integer(0));
+    q.reset();
+    t.commit();
+    return version;
+}
+
+bool BackendStore::updateStatistics(const std::string& playerId,
+                                    const std::vector<StatisticValue>& values) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Transaction t(db_);
+    auto account = accountRow(playerId);
+    if (!account) return false;
+    for (const StatisticValue& v : values) {
+        int32_t version = currentVersion(v.name);
+        if (v.version && *v.version != version) return false;  // rolled back
+        // The order in which values were reached breaks ties: a value that doesn't change
+        // keeps its place.
+        Statement same(db_,
+                       "SELECT value FROM statistics WHERE account = ?1 AND name = ?2 "
+                       "AND version = ?3");
+        same.bind(1, *account).bind(2, v.name).bind(3, int64_t{version});
+        if (same.step() && same.integer(0) == v.value) continue;
+        Statement seq(db_,
+                      "INSERT INTO statistic_versions (name, version, next_seq) VALUES (?1, 0, 2) "
+                      "ON CONFLICT (name) DO UPDATE SET next_seq = next_seq + 1 "
+                      "RETURNING next_seq - 1");
+        seq.bind(1, v.name);
+        seq.step();
+        int64_t order = seq.integer(0);
+        seq.reset();
+        Statement put(db_,
+                      "INSERT INTO statistics (account, name, version, value, seq) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account, name, version) "
+                      "DO UPDATE SET value = excluded.value, seq = excluded.seq");
+        put.bind(1, *account).bind(2, v.name).bind(3, int64_t{version});
+        put.bind(4, int64_t{v.value}).bind(5, order).run();
+    }
+    t.commit();
+    return true;
+}
+
+std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, int32_t start,
+                                                int32_t maxRows) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int32_t version = currentVersion(statistic);
+    Statement q(db_,
+                "SELECT a.display_name, a.player_id, s.value, a.origination "
+                "FROM statistics s JOIN accounts a ON a.id = s.account "
+                "WHERE s.name = ?1 AND s.version = ?2 "
+                "ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
+    q.bind(1, statistic).bind(2, int64_t{version}).bind(3, int64_t{maxRows});
+    q.bind(4, int64_t{start});
+    std::vector<BoardRow> rows;
+    while (q.step()) {
+        BoardRow r;
+        r.displayName = q.optionalText(0);
+        r.playerId = q.text(1);
+        r.value = static_cast<int32_t>(q.integer(2));
+        int64_t o = q.integer(3);
+        r.origination =
+            o >= 1 && o <= 3 ? static_cast<LoginOrigination>(o) : LoginOrigination::Unknown;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+}  // namespace services::backend

@@ -1,0 +1,348 @@
+#include "services/backend/http_backend.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+
+#include "engine/core/json.h"
+#include "engine/net/request_worker.h"
+#include "engine/net/url.h"
+#include "services/backend/backend_wire.h"
+
+namespace services::backend {
+
+namespace {
+
+using engine::Value;
+using Completion = engine::RequestWorker::Completion;
+
+// An answer that doesn't have the form the wire promises.
+struct BadAnswer : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Value& need(const Value& v, const char* name) {
+    const Value* m = v.find(name);
+    if (!m) throw BadAnswer(std::string("the answer has no '") + name + "'");
+    return *m;
+}
+
+std::string needString(const Value& v, const char* name) {
+    const Value& m = need(v, name);
+    if (!m.isString()) throw BadAnswer(std::string("'") + name + "' is not a string");
+    return m.asString();
+}
+
+int32_t needInt(const Value& v, const char* name) {
+    const Value& m = need(v, name);
+    if (!m.isInt() || m.asInt() < INT32_MIN || m.asInt() > INT32_MAX)
+        throw BadAnswer(std::string("'") + name + "' is not a 32-bit whole number");
+    return static_cast<int32_t>(m.asInt());
+}
+
+bool needBool(const Value& v, const char* name) {
+    const Value& m = need(v, name);
+    if (!m.isBool()) throw BadAnswer(std::string("'") + name + "' is not true or false");
+    return m.asBool();
+}
+
+// What the worker got back for one call: the answer's JSON, or why there is none.
+struct Answer {
+    std::optional<Error> error;
+    Value value;
+};
+
+Error errorFromAnswer(int status, const std::string& body) {
+    engine::JsonResult parsed = engine::parseJson(body);
+    if (parsed.ok()) {
+        if (const Value* e = parsed.value.find("error"); e && e->isObject()) {
+            const Value* code = e->find("code");
+            const Value* message = e->find("message");
+            if (code && code->isString())
+                return {code->asString(),
+                        message && message->isString() ? message->asString() : std::string()};
+        }
+    }
+    return {wire::kInvalidResponse, "the server answered HTTP " + std::to_string(status)};
+}
+
+// A login answer, read on the worker; the token is taken over on the main thread.
+struct LoginAnswer {
+    LoginResult result;
+    std::string token;
+};
+
+LoginAnswer readLogin(const Value& v) {
+    LoginAnswer a;
+    a.result.playerId = needString(v, "playerId");
+    a.result.newlyCreated = needBool(v, "newlyCreated");
+    a.token = needString(v, "sessionToken");
+    if (a.token.empty()) throw BadAnswer("the session token is empty");
+    return a;
+}
+
+}  // namespace
+
+struct HttpBackend::Impl {
+    HttpBackendOptions options;
+    std::string prefix;    // path prefix of the base address, without a trailing '/'
+    std::string urlError;  // why the base address can't be used
+    std::mutex clientMutex;
+    std::unique_ptr<httplib::Client> client;  // used on the worker only
+    engine::RequestWorker worker;             // after the client: stops before it goes
+
+    explicit Impl(HttpBackendOptions o) : options(std::move(o)), worker(options.lockstep) {
+        auto url = engine::parseUrl(options.baseUrl, urlError);
+        if (!url) {
+            urlError = "the back-end address can't be used: " + urlError;
+            return;
+        }
+        prefix = url->target;
+        if (size_t q = prefix.find('?'); q != std::string::npos) prefix.erase(q);
+        while (!prefix.empty() && prefix.back() == '/')
+            prefix.pop_back();
+        client = std::make_unique<httplib::Client>(url->origin());
+        client->set_connection_timeout(options.connectTimeoutSeconds);
+        client->set_read_timeout(options.readTimeoutSeconds);
+        client->set_write_timeout(options.readTimeoutSeconds);
+        client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
+        if (url->scheme == "https") client->enable_server_certificate_verification(true);
+        worker.setInterrupt([this] {
+            std::lock_guard<std::mutex> lock(clientMutex);
+            if (client) client->stop();
+        });
+    }
+
+    Answer post(const std::string& path, const std::string& body, const std::string& token) {
+        Answer a;
+        if (!client) {
+            a.error = Error{wire::kServiceUnavailable, urlError};
+            return a;
+        }
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        auto result = client->Post((prefix + path).c_str(), headers, body, "application/json");
+        if (!result) {
+            a.error =
+                Error{wire::kServiceUnavailable,
+                      "the back-end can't be reached (" + httplib::to_string(result.error()) + ")"};
+            return a;
+        }
+        if (result->status != 200) {
+            a.error = errorFromAnswer(result->status, result->body);
+            return a;
+        }
+        engine::JsonResult parsed = engine::parseJson(result->body);
+        if (!parsed.ok() || !parsed.value.isObject()) {
+            a.error = Error{wire::kInvalidResponse, "the back-end's answer is not a JSON object"};
+            return a;
+        }
+        a.value = std::move(parsed.value);
+        return a;
+    }
+
+    // Logged in before the game hears of it: its handler may save at once.
+    static std::function<Completion(const Value&)> loginReader(HttpBackend* self,
+                                                               Ok<LoginResult> ok) {
+        return [self, ok](const Value& v) -> Completion {
+            LoginAnswer a = readLogin(v);
+            return [self, ok, a] {
+                self->token_ = a.token;
+                self->loggedIn_ = true;
+                if (ok) ok(a.result);
+            };
+        };
+    }
+
+    // One call: `read` turns the answer into the main-thread completion that hands it over;
+    // it runs on the worker, so the main thread never parses.
+    void call(const char* path, const Value& body, std::string token,
+              std::function<Completion(const Value&)> read, Fail fail) {
+        std::string text = engine::toJson(body);
+        worker.submit([this, path, text = std::move(text), token = std::move(token),
+                       read = std::move(read), fail = std::move(fail)]() -> Completion {
+            Answer a = post(path, text, token);
+            Error error;
+            if (!a.error) {
+                try {
+                    return read(a.value);
+                } catch (const BadAnswer& e) {
+                    error = Error{wire::kInvalidResponse, e.what()};
+                }
+            } else {
+                error = *a.error;
+            }
+            return [fail, error] {
+                if (fail) fail(error);
+            };
+        });
+    }
+};
+
+HttpBackend::HttpBackend(HttpBackendOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+HttpBackend::~HttpBackend() {
+    // The last saves of a closing game still go out (a dead server costs the timeouts).
+    impl_->worker.finish(std::chrono::seconds(3));
+}
+
+void HttpBackend::poll() {
+    impl_->worker.poll();
+}
+
+size_t HttpBackend::outstanding() const {
+    return static_cast<size_t>(impl_->worker.outstanding());
+}
+
+void HttpBackend::requireLogin() const {
+    if (!loggedIn_) throw NotLoggedIn();
+}
+
+void HttpBackend::loginWithCustomId(const CustomIdLogin& r, Ok<LoginResult> ok, Fail fail) {
+    Value body = Value::object();
+    body.set("titleId", r.titleId);
+    body.set("customId", r.customId);
+    body.set("createAccount", r.createAccount);
+    impl_->call(wire::kLoginCustomId, body, {}, Impl::loginReader(this, std::move(ok)),
+                std::move(fail));
+}
+
+void HttpBackend::loginWithAndroidDevice(const AndroidDeviceLogin& r, Ok<LoginResult> ok,
+                                         Fail fail) {
+    Value body = Value::object();
+    body.set("titleId", r.titleId);
+    body.set("deviceId", r.deviceId);
+    body.set("deviceModel", r.deviceModel);
+    body.set("os", r.os);
+    body.set("createAccount", r.createAccount);
+    impl_->call(wire::kLoginAndroidDevice, body, {}, Impl::loginReader(this, std::move(ok)),
+                std::move(fail));
+}
+
+void HttpBackend::loginWithGameCenter(const GameCenterLogin& r, Ok<LoginResult> ok, Fail fail) {
+    Value body = Value::object();
+    body.set("titleId", r.titleId);
+    body.set("playerId", r.playerId);
+    body.set("createAccount", r.createAccount);
+    impl_->call(wire::kLoginGameCenter, body, {}, Impl::loginReader(this, std::move(ok)),
+                std::move(fail));
+}
+
+void HttpBackend::updateDisplayName(const std::string& name, Ok<std::string> ok, Fail fail) {
+    requireLogin();
+    Value body = Value::object();
+    body.set("displayName", name);
+    impl_->call(
+        wire::kDisplayName, body, token_,
+        [ok](const Value& v) -> Completion {
+            needString(v, "displayName");
+            std::string text = engine::toJson(v);
+            return [ok, text] {
+                if (ok) ok(text);
+            };
+        },
+        std::move(fail));
+}
+
+void HttpBackend::getUserData(const std::optional<std::string>& playerId, Ok<UserData> ok,
+                              Fail fail) {
+    requireLogin();
+    Value body = Value::object();
+    if (playerId) body.set("playerId", *playerId);
+    impl_->call(
+        wire::kGetUserData, body, token_,
+        [ok](const Value& v) -> Completion {
+            UserData data;
+            if (const Value* d = v.find("data"); d && !d->isNull()) {
+                if (!d->isObject()) throw BadAnswer("'data' is not an object");
+                data.emplace();
+                for (const auto& [key, record] : d->asObject())
+                    (*data)[key] = UserDataRecord{needString(record, "value")};
+            }
+            return [ok, data] {
+                if (ok) ok(data);
+            };
+        },
+        std::move(fail));
+}
+
+void HttpBackend::updateUserData(const std::map<std::string, std::string>& data, Ok<bool> ok,
+                                 Fail fail) {
+    requireLogin();
+    Value entries = Value::object();
+    for (const auto& [key, value] : data)
+        entries.set(key, value);
+    Value body = Value::object();
+    body.set("data", std::move(entries));
+    impl_->call(
+        wire::kUpdateUserData, body, token_,
+        [ok](const Value&) -> Completion {
+            return [ok] {
+                if (ok) ok(true);
+            };
+        },
+        std::move(fail));
+}
+
+void HttpBackend::updateStatistic(const std::string& name, int32_t value, int32_t version,
+                                  Ok<bool> ok, Fail fail) {
+    requireLogin();
+    Value stat = Value::object();
+    stat.set("name", name);
+    stat.set("value", value);
+    stat.set("version", version);
+    Value list = Value::array();
+    list.push(std::move(stat));
+    Value body = Value::object();
+    body.set("statistics", std::move(list));
+    impl_->call(
+        wire::kUpdateStatistics, body, token_,
+        [ok](const Value&) -> Completion {
+            return [ok] {
+                if (ok) ok(true);
+            };
+        },
+        std::move(fail));
+}
+
+void HttpBackend::getLeaderboard(const std::string& statistic, int32_t start, int32_t maxRows,
+                                 Ok<std::optional<std::vector<LeaderboardRow>>> ok, Fail fail) {
+    requireLogin();
+    Value profile = Value::object();
+    profile.set("displayName", true);
+    profile.set("origination", true);
+    Value body = Value::object();
+    body.set("statistic", statistic);
+    body.set("start", start);
+    body.set("maxRows", maxRows);
+    body.set("profile", std::move(profile));
+    impl_->call(
+        wire::kGetLeaderboard, body, token_,
+        [ok](const Value& v) -> Completion {
+            std::optional<std::vector<LeaderboardRow>> rows;
+            if (const Value* list = v.find("rows"); list && !list->isNull()) {
+                if (!list->isArray()) throw BadAnswer("'rows' is not a list");
+                rows.emplace();
+                for (const Value& r : list->asArray()) {
+                    LeaderboardRow row;
+                    if (const Value* n = r.find("displayName"); n && n->isString())
+                        row.displayName = n->asString();
+                    row.playerId = needString(r, "playerId");
+                    row.position = needInt(r, "position");
+                    row.statValue = needInt(r, "value");
+                    if (const Value* o = r.find("origination"); o && o->isString())
+                        row.origination = originationFromName(o->asString());
+                    rows->push_back(std::move(row));
+                }
+            }
+            return [ok, rows] {
+                if (ok) ok(rows);
+            };
+        },
+        std::move(fail));
+}
+
+}  // namespace services::backend

@@ -1,0 +1,227 @@
+// The real client against the real server on loopback: answers only from poll(), on the
+// thread that polls; refusals before a login; failures of an unreachable server; a restart
+// of the server keeps the data and ends the sessions; a client going away mid-request.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "services/backend/backend_api.h"
+#include "services/backend/backend_server.h"
+#include "services/backend/backend_store.h"
+#include "services/backend/backend_wire.h"
+#include "services/backend/http_backend.h"
+#include "tests/support/test_world.h"
+
+namespace backend = services::backend;
+
+namespace {
+
+// A server on a free loopback port over a database file that outlives it.
+struct Server {
+    explicit Server(const std::string& file, int port = 0) : store(file), api(store, settings()) {
+        backend::ServerOptions o;
+        o.port = port;
+        server = std::make_unique<backend::BackendServer>(api, o);
+        std::string error;
+        EXPECT_TRUE(server->start(error)) << error;
+    }
+    static backend::ApiSettings settings() {
+        backend::ApiSettings s;
+        s.titleId = "TITLE";
+        return s;
+    }
+    backend::BackendStore store;
+    backend::BackendApi api;
+    std::unique_ptr<backend::BackendServer> server;
+};
+
+// Polls until `done` holds or five seconds pass.
+template <class F>
+bool pollUntil(backend::BackendClient& c, F done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        c.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+backend::CustomIdLogin customLogin(const std::string& id) {
+    return {id, true, "TITLE"};
+}
+
+}  // namespace
+
+class Client : public ::testing::Test {
+  protected:
+    Client() : server(std::make_unique<Server>(dir.path() + "/b.sqlite3")) {}
+    backend::HttpBackend makeClient(bool lockstep = false) {
+        return backend::HttpBackend({server->server->baseUrl(), lockstep});
+    }
+    void loginAs(backend::HttpBackend& c, const std::string& id,
+                 backend::LoginResult* result = nullptr) {
+        bool done = false;
+        c.loginWithCustomId(
+            customLogin(id),
+            [&](const backend::LoginResult& r) {
+                if (result) *result = r;
+                done = true;
+            },
+            [&](const backend::Error& e) { ADD_FAILURE() << e.report(); });
+        ASSERT_TRUE(pollUntil(c, [&] { return done; }));
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<Server> server;
+};
+
+TEST_F(Client, CallsBeforeALoginAreRefusedAtOnceAndNothingIsSent) {
+    auto c = makeClient();
+    int answers = 0;
+    auto count = [&](auto&&...) { ++answers; };
+    EXPECT_FALSE(c.isLoggedIn());
+    EXPECT_THROW(c.updateDisplayName("x", count, count), backend::NotLoggedIn);
+    EXPECT_THROW(c.getUserData(std::nullopt, count, count), backend::NotLoggedIn);
+    EXPECT_THROW(c.updateUserData({{"k", "v"}}, count, count), backend::NotLoggedIn);
+    EXPECT_THROW(c.updateStatistic("TotalScore", 1, 0, count, count), backend::NotLoggedIn);
+    EXPECT_THROW(c.getLeaderboard("TotalScore", 0, 100, count, count), backend::NotLoggedIn);
+    EXPECT_EQ(c.outstanding(), 0u);
+    c.poll();
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(Client, AnswersArriveOnlyFromPollOnThePollingThread) {
+    auto c = makeClient();
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> order;
+    bool wrongThread = false;
+    auto note = [&](const std::string& what) {
+        if (std::this_thread::get_id() != mainThread) wrongThread = true;
+        order.push_back(what);
+    };
+    auto fail = [&](const backend::Error& e) { note("failed " + e.report()); };
+    c.loginWithCustomId(
+        customLogin("pc"),
+        [&](const backend::LoginResult& r) {
+            note(r.newlyCreated ? "created" : "found");
+            EXPECT_TRUE(c.isLoggedIn());  // logged in before the handler runs
+            c.updateUserData(
+                {{"GameData", "{\"Cash\":1}"}}, [&](bool) { note("saved"); }, fail);
+            c.updateStatistic(
+                "TotalScore", 42, 0, [&](bool) { note("stat"); }, fail);
+            c.getLeaderboard(
+                "TotalScore", 0, 100,
+                [&](const std::optional<std::vector<backend::LeaderboardRow>>& rows) {
+                    ASSERT_TRUE(rows);
+                    ASSERT_EQ(rows->size(), 1u);
+                    EXPECT_EQ((*rows)[0].statValue, 42);
+                    EXPECT_EQ((*rows)[0].origination, backend::LoginOrigination::CustomId);
+                    note("board");
+                },
+                fail);
+            c.getUserData(
+                std::nullopt,
+                [&](const backend::UserData& d) {
+                    ASSERT_TRUE(d);
+                    EXPECT_EQ(d->at("GameData").value, "{\"Cash\":1}");
+                    note("data");
+                },
+                fail);
+        },
+        fail);
+    // Nothing arrives while nobody polls, however long the server took.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(order.empty());
+    EXPECT_FALSE(c.isLoggedIn());
+    ASSERT_TRUE(pollUntil(c, [&] { return order.size() >= 5; }));
+    EXPECT_FALSE(wrongThread);
+    // In the order asked: the score is on the board it was posted before.
+    EXPECT_EQ(order, (std::vector<std::string>{"created", "saved", "stat", "board", "data"}));
+}
+
+TEST_F(Client, InLockstepEveryAnswerComesWithTheNextPoll) {
+    auto c = makeClient(true);
+    int logins = 0, names = 0;
+    c.loginWithCustomId(customLogin("pc"), [&](const backend::LoginResult&) { ++logins; }, {});
+    c.poll();
+    EXPECT_EQ(logins, 1);
+    c.updateDisplayName("Mika",
+                        [&](const std::string& text) {
+                            EXPECT_EQ(text, R"({"displayName":"Mika"})");
+                            ++names;
+                        },
+                        {});
+    EXPECT_EQ(names, 0);
+    c.poll();
+    EXPECT_EQ(names, 1);
+}
+
+TEST_F(Client, ServerErrorsArriveAsFailuresWithTheirCode) {
+    auto c = makeClient(true);
+    backend::Error got;
+    c.loginWithCustomId({"pc", true, "WRONG"}, {}, [&](const backend::Error& e) { got = e; });
+    c.poll();
+    EXPECT_EQ(got.code, backend::wire::kInvalidTitleId);
+    EXPECT_FALSE(c.isLoggedIn());
+    loginAs(c, "pc");
+    c.updateDisplayName("", {}, [&](const backend::Error& e) { got = e; });
+    c.poll();
+    EXPECT_EQ(got.code, backend::wire::kInvalidDisplayName);
+}
+
+TEST_F(Client, AnUnreachableServerFailsEveryCallOnTheNextPoll) {
+    std::string url = server->server->baseUrl();
+    server.reset();  // nobody listens there now
+    backend::HttpBackend c({url, true});
+    backend::Error got;
+    c.loginWithCustomId(customLogin("pc"), {}, [&](const backend::Error& e) { got = e; });
+    EXPECT_TRUE(got.code.empty());
+    c.poll();
+    EXPECT_EQ(got.code, backend::wire::kServiceUnavailable);
+    backend::HttpBackend bad({"ftp://example", true});
+    bad.loginWithCustomId(customLogin("pc"), {}, [&](const backend::Error& e) { got = e; });
+    bad.poll();
+    EXPECT_EQ(got.code, backend::wire::kServiceUnavailable);
+    EXPECT_NE(got.message.find("ftp"), std::string::npos) << got.message;
+}
+
+TEST_F(Client, ARestartedServerKeepsTheDataAndEndsTheSessions) {
+    auto c = makeClient(true);
+    backend::LoginResult first;
+    loginAs(c, "pc", &first);
+    bool saved = false;
+    c.updateUserData({{"GameData", "kept"}}, [&](bool) { saved = true; }, {});
+    c.poll();
+    ASSERT_TRUE(saved);
+    int port = server->server->port();
+    server.reset();
+    server = std::make_unique<Server>(dir.path() + "/b.sqlite3", port);
+    // The old session means nothing to the new server...
+    backend::Error got;
+    c.getUserData(std::nullopt, {}, [&](const backend::Error& e) { got = e; });
+    c.poll();
+    EXPECT_EQ(got.code, backend::wire::kInvalidSessionToken);
+    // ...but the account and its data are still there.
+    auto c2 = makeClient(true);
+    backend::LoginResult again;
+    loginAs(c2, "pc", &again);
+    EXPECT_FALSE(again.newlyCreated);
+    EXPECT_EQ(again.playerId, first.playerId);
+    std::string value;
+    c2.getUserData(std::nullopt,
+                   [&](const backend::UserData& d) { value = d->at("GameData").value; }, {});
+    c2.poll();
+    EXPECT_EQ(value, "kept");
+}
+
+TEST_F(Client, AClientGoingAwayMidRequestCallsNothing) {
+    bool called = false;
+    {
+        auto c = makeClient();
+        c.loginWithCustomId(
+            customLogin("pc"), [&](const backend::LoginResult&) { called = true; },
+            [&](const backend::Error&) { called = true; });
+    }
+    EXPECT_FALSE(called);
+}

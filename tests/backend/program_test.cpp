@@ -1,0 +1,78 @@
+// cafe-backend as a program: its command line, and a run that serves, answers and stops
+// cleanly on SIGTERM with its data on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/cafe-backend/backend_options.h"
+#include "engine/net/http_client.h"
+#include "tests/support/test_world.h"
+
+TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
+    std::string error;
+    EXPECT_FALSE(cafe_backend::parseOptions({"cafe-backend"}, error));
+    EXPECT_NE(error.find("--title"), std::string::npos);
+    auto o = cafe_backend::parseOptions(
+        {"cafe-backend", "--title", "T", "--port", "0", "--db", "x.db", "--bind", "::1",
+         "--threads", "3", "--session-hours", "2", "--quiet"},
+        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->api.titleId, "T");
+    EXPECT_EQ(o->server.port, 0);
+    EXPECT_EQ(o->database, "x.db");
+    EXPECT_EQ(o->server.bindAddress, "::1");
+    EXPECT_EQ(o->server.threads, 3);
+    EXPECT_EQ(o->api.sessionLifetimeSeconds, 7200);
+    EXPECT_TRUE(o->quiet);
+    for (auto bad :
+         std::vector<std::vector<std::string>>{{"cafe-backend", "--title", "T", "--port", "65536"},
+                                               {"cafe-backend", "--title", "T", "--port", "80x"},
+                                               {"cafe-backend", "--title", "T", "--threads", "0"},
+                                               {"cafe-backend", "--title", "T", "--db"},
+                                               {"cafe-backend", "--title", "T", "--verbose"}}) {
+        error.clear();
+        EXPECT_FALSE(cafe_backend::parseOptions(bad, error)) << bad.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(BackendProgram, ServesUntilSigtermAndLeavesItsDatabase) {
+    testing_support::TempDir dir;
+    std::string db = dir.path() + "/served.sqlite3";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", "--db", db.c_str(),
+                "--quiet", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first line of its output is the address it serves.
+    std::string url;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        url += c;
+    ::close(out[0]);
+    ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+
+    auto http = engine::createHttpClient({true});
+    engine::HttpResponse got;
+    http->get(url + "/BrightmoorTime.php", [&](const engine::HttpResponse& r) { got = r; });
+    http->poll();
+    EXPECT_TRUE(got.succeeded()) << got.error;
+    EXPECT_EQ(got.body.size(), 19u) << got.body;
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(db));
+}
