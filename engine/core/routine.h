@@ -12,6 +12,11 @@
 //
 // A routine belongs to the component that started it and ends with it; stopAllRoutines()
 // ends every routine of that one component.
+//
+// Beware of g++ 12: it can destroy a temporary inside a co_await expression twice. Keep what
+// such temporaries capture trivial (`[this]`, plain pointers), or name the awaiter first:
+//       engine::WaitUntil ready{[shared] { return shared->done; }};
+//       co_await ready;
 #include <coroutine>
 #include <functional>
 #include <memory>
