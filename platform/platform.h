@@ -24,7 +24,7 @@ struct PlatformOptions {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual bool isHeadless() const = 0;
     // Installs this platform's subsystems and backends into the world.

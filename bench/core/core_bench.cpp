@@ -14,9 +14,11 @@ using testing_support::TestWorld;
 
 static void BM_FrameWithTrivialComponents(benchmark::State& state) {
     TestWorld tw;
-    for (int i = 0; i < state.range(0); ++i) tw->createObject("Obj")->addComponent<Spinner>();
+    for (int i = 0; i < state.range(0); ++i)
+        tw->createObject("Obj")->addComponent<Spinner>();
     tw.frames(1);
-    for (auto _ : state) tw->step(1.0 / 60.0);
+    for (auto _ : state)
+        tw->step(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithTrivialComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -28,8 +30,10 @@ static void BM_LoadSceneOf5000Objects(benchmark::State& state) {
     for (int i = 0; i < 50; ++i) {
         scene << (i ? "," : "") << "{\"name\": \"Group" << i << "\", \"children\": [";
         for (int j = 0; j < 99; ++j)
-            scene << (j ? "," : "") << "{\"name\": \"Item" << j << "\", \"position\": [" << i << ", 0, " << j
-                  << "], \"components\": [{\"type\": \"Probe\", \"label\": \"p\", \"counter\": " << j << "}]}";
+            scene << (j ? "," : "") << "{\"name\": \"Item" << j << "\", \"position\": [" << i
+                  << ", 0, " << j
+                  << "], \"components\": [{\"type\": \"Probe\", \"label\": \"p\", \"counter\": "
+                  << j << "}]}";
         scene << "]}";
     }
     scene << "]}";
@@ -48,10 +52,12 @@ static void BM_TenThousandDelayedCalls(benchmark::State& state) {
     TestWorld tw;
     auto* probe = tw->createObject("P")->addComponent<testing_support::Probe>();
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) probe->invoke("Bump", 0.001 * (i % 100));
+        for (int i = 0; i < 10000; ++i)
+            probe->invoke("Bump", 0.001 * (i % 100));
         tw.frames(7);
     }
-    if (probe->counter != 10000 * static_cast<int>(state.iterations())) state.SkipWithError("calls were lost");
+    if (probe->counter != 10000 * static_cast<int>(state.iterations()))
+        state.SkipWithError("calls were lost");
 }
 BENCHMARK(BM_TenThousandDelayedCalls)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +67,8 @@ static void BM_OnePreferenceWrite(benchmark::State& state) {
     std::string record(900, 'x');
     prefs.setString("GameData", record);
     int i = 0;
-    for (auto _ : state) prefs.setInt("LevelReached", ++i);
+    for (auto _ : state)
+        prefs.setInt("LevelReached", ++i);
 }
 BENCHMARK(BM_OnePreferenceWrite)->Unit(benchmark::kMicrosecond);
 
@@ -81,9 +88,10 @@ static void BM_HeadlessMainMenuSecond(benchmark::State& state) {
     }
     app->world().log().setEcho(false);
     for (auto _ : state)
-        for (int f = 0; f < 60; ++f) app->frame(1.0 / 60.0);
+        for (int f = 0; f < 60; ++f)
+            app->frame(1.0 / 60.0);
     // One second of play per iteration: real time per iteration below 5 ms is 200x.
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessMainMenuSecond)->Unit(benchmark::kMillisecond);

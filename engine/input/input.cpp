@@ -34,8 +34,10 @@ void Input::touchUp(int id, Vec2 position) {
         if (t.id == id) {
             t.position = position;
             // A touch must read Began for one frame, even a quick tap.
-            if (t.phase == TouchPhase::Began && t.fresh) t.endPending = true;
-            else t.phase = TouchPhase::Ended;
+            if (t.phase == TouchPhase::Began && t.fresh)
+                t.endPending = true;
+            else
+                t.phase = TouchPhase::Ended;
             t.fresh = true;
         }
 }

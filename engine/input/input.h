@@ -21,19 +21,36 @@ struct Touch {
     Vec2 delta;     // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
 
-private:
+  private:
     friend class Input;
-    bool fresh = true;       // an event arrived since the last frame began
+    bool fresh = true;        // an event arrived since the last frame began
     bool endPending = false;  // lifted in the frame it began: ends next frame
     Vec2 pendingDelta;
 };
 
 enum class Key {
-    W, A, S, D, E, F, Q, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, Shift, Count
+    W,
+    A,
+    S,
+    D,
+    E,
+    F,
+    Q,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Shift,
+    Count
 };
 
 class Input : public Subsystem {
-public:
+  public:
     // ---- fed by the platform or the driver ----
     void touchDown(int id, Vec2 position);
     void touchMove(int id, Vec2 position);
@@ -62,7 +79,7 @@ public:
 
     void beginFrame() override;
 
-private:
+  private:
     std::vector<Touch> touches_;
     bool keys_[static_cast<int>(Key::Count)] = {};
     bool pressed_[static_cast<int>(Key::Count)] = {};

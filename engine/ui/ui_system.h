@@ -35,7 +35,7 @@ struct UiDrawItem {
     bool clockwise = true;
     // Text
     const Text* text = nullptr;
-    bool caret = false;  // the text of the input field being typed into, caret showing
+    bool caret = false;    // the text of the input field being typed into, caret showing
     float pixelScale = 1;  // pixels per reference unit (font size scale)
 };
 

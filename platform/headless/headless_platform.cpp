@@ -9,7 +9,7 @@ namespace {
 
 // No window, no sound device, no drawing: the world runs as fast as it is stepped.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     bool isHeadless() const override { return true; }
     void attach(engine::World& /*world*/) override {}
     bool pollEvents() override { return true; }
@@ -23,6 +23,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Platform> createHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+std::unique_ptr<Platform> createHeadlessPlatform() {
+    return std::make_unique<HeadlessPlatform>();
+}
 
 }  // namespace platform

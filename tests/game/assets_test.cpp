@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string assetsRoot() { return std::string(CAFE_SOURCE_DIR) + "/assets"; }
+std::string assetsRoot() {
+    return std::string(CAFE_SOURCE_DIR) + "/assets";
+}
 
 std::vector<std::string> shippedFiles() {
     std::vector<std::string> out;
