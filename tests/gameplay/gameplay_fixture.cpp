@@ -5,39 +5,19 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/nav/nav_world.h"
 #include "engine/render/camera.h"
-#include "engine/setup.h"
 #include "game/game_setup.h"
+#include "tests/support/game_world.h"
 
 namespace gameplay_test {
 
-namespace {
-
-const char* kClips[] = {"MainMenuClip",         "GamePlayClip",    "GenericButtonClip",
-                        "LockedButton",         "LevelFailedClip", "LevelSuccessClip",
-                        "PurchaseError",        "AddCash",         "InCafe",
-                        "RewardedVideoWatched", "DoorOpenCLose",   "HelloSirMale",
-                        "HelloSirFeMale"};
-
-}  // namespace
-
 GameplayTest::GameplayTest(bool navigation, const char* boot) {
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    engine::WorldConfig cfg;
-    cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/gameplay/fixtures";
-    cfg.echoLog = false;
-    cfg.seed = 7;
-    world = std::make_unique<engine::World>(registry, cfg);
-    engine::installEngine(*world);
-    physics = &world->install<engine::PhysicsWorld>(*world);
-    if (navigation) world->install<engine::NavWorld>(*world);
-    game::installGame(*world);
-    // Silent clips under the registry's paths: what plays is seen in the audio reports.
-    for (const char* c : kClips)
-        world->assets().put<engine::AudioClip>(std::string("audio/") + c + ".wav",
-                                               engine::AudioClip::silent(c));
-    EXPECT_TRUE(world->loadScene(boot)) << world->lastSceneError();
-    world->step(0);
+    testing_support::GameWorldOptions o;
+    o.assetsRoot = CAFE_SOURCE_DIR "/tests/gameplay/fixtures";
+    o.seed = 7;
+    o.navigation = navigation;
+    o.boot = boot;
+    world = testing_support::makeGameWorld(registry, o);
+    physics = world->get<engine::PhysicsWorld>();
 }
 
 GameplayTest::~GameplayTest() = default;

@@ -10,38 +10,17 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/setup.h"
 #include "game/game_setup.h"
+#include "tests/support/game_world.h"
 
 namespace shops_test {
 
-namespace {
-
-const char* kClips[] = {"MainMenuClip",         "GamePlayClip",    "GenericButtonClip",
-                        "LockedButton",         "LevelFailedClip", "LevelSuccessClip",
-                        "PurchaseError",        "AddCash",         "InCafe",
-                        "RewardedVideoWatched", "DoorOpenCLose",   "HelloSirMale",
-                        "HelloSirFeMale"};
-
-}  // namespace
-
 ShopsTest::ShopsTest() {
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    engine::WorldConfig cfg;
-    cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/shops/fixtures";
-    cfg.echoLog = std::getenv("SHOPS_ECHO") != nullptr;
-    cfg.seed = 11;
-    world = std::make_unique<engine::World>(registry, cfg);
-    engine::installEngine(*world);
-    world->install<engine::PhysicsWorld>(*world);
-    game::installGame(*world);
-    // Silent clips: what plays shows in the audio reports.
-    for (const char* c : kClips)
-        world->assets().put<engine::AudioClip>(std::string("audio/") + c + ".wav",
-                                               engine::AudioClip::silent(c));
-    EXPECT_TRUE(world->loadScene("Boot")) << world->lastSceneError();
-    world->step(0);
+    testing_support::GameWorldOptions o;
+    o.assetsRoot = CAFE_SOURCE_DIR "/tests/shops/fixtures";
+    o.echoLog = std::getenv("SHOPS_ECHO") != nullptr;
+    o.seed = 11;
+    world = testing_support::makeGameWorld(registry, o);
 }
 
 ShopsTest::~ShopsTest() = default;

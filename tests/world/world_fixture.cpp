@@ -7,34 +7,18 @@
 #include "engine/audio/audio_system.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/first_person_controller.h"
-#include "engine/setup.h"
 #include "game/game_setup.h"
 #include "game/state/game_manager.h"
+#include "tests/support/game_world.h"
 
 namespace world_test {
 
-namespace {
-const char* kClips[] = {"GamePlayClip", "GenericButtonClip", "HelloSirMale", "HelloSirFeMale",
-                        "Boss"};
-}
-
 WorldTest::WorldTest() {
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    engine::WorldConfig cfg;
-    cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/world/fixtures";
-    cfg.echoLog = false;
-    cfg.seed = 3;
-    world = std::make_unique<engine::World>(registry, cfg);
-    engine::installEngine(*world);
-    world->install<engine::PhysicsWorld>(*world);
-    game::installGame(*world);
-    // Silent clips under the scene's paths: what plays is seen in the audio reports.
-    for (const char* c : kClips)
-        world->assets().put<engine::AudioClip>(std::string("audio/") + c + ".wav",
-                                               engine::AudioClip::silent(c));
-    EXPECT_TRUE(world->loadScene("Boot")) << world->lastSceneError();
-    world->step(0);
+    testing_support::GameWorldOptions o;
+    o.assetsRoot = CAFE_SOURCE_DIR "/tests/world/fixtures";
+    o.seed = 3;
+    o.clips = {"GamePlayClip", "GenericButtonClip", "HelloSirMale", "HelloSirFeMale", "Boss"};
+    world = testing_support::makeGameWorld(registry, o);
 }
 
 WorldTest::~WorldTest() = default;
