@@ -5,31 +5,15 @@
 #include <iostream>
 #include <string>
 
+#include "tools/spritegen/raster.h"
 #include "tools/spritegen/sprites.h"
-
-namespace {
-
-std::string fontFile(const char* pattern, const char* fallback) {
-    // fontconfig's command-line tool, so the tool needs no library for it.
-    std::string cmd = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p))
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out.empty() ? fallback : out;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string out = std::string(CAFE_SOURCE_DIR) + "/assets/textures/ui";
     std::string regular =
-        fontFile("DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    std::string bold =
-        fontFile("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        spritegen::systemFontFile("DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    std::string bold = spritegen::systemFontFile(
+        "DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

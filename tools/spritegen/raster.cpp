@@ -1,4 +1,5 @@
 #include "tools/spritegen/raster.h"
+#include <cstdio>
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>
@@ -171,6 +172,20 @@ bool Image::writePng(const std::string& path) const {
         out[i + 3] = static_cast<unsigned char>(std::lround(clamp01(a) * 255));
     }
     return stbi_write_png(path.c_str(), w_, h_, 4, out.data(), w_ * 4) != 0;
+}
+
+std::string systemFontFile(const char* pattern, const char* fallback) {
+    // fontconfig's command-line tool, so the tools need no library for it. The patterns are
+    // the tools' own constants.
+    std::string cmd = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out.empty() ? fallback : out;
 }
 
 }  // namespace spritegen

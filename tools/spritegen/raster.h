@@ -39,6 +39,9 @@ Sdf subtract(Sdf a, Sdf b);
 Sdf intersect(Sdf a, Sdf b);
 Sdf grow(Sdf a, float by);
 
+// The system font file for a fontconfig pattern ("DejaVu Sans:bold"), or `fallback`.
+std::string systemFontFile(const char* pattern, const char* fallback);
+
 class Font {
   public:
     explicit Font(const std::string& path);
