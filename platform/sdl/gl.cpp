@@ -1,5 +1,6 @@
 #include "platform/sdl/gl.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -55,6 +56,18 @@ GLuint buildProgram(const char* vs, const char* fs, std::string& error) {
         return 0;
     }
     return p;
+}
+
+void floatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset));
+}
+
+void streamBuffer(GLenum target, const void* data, size_t bytes, size_t& capacity, size_t minimum) {
+    if (bytes > capacity) capacity = std::max(bytes * 3 / 2, minimum);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 }  // namespace platform

@@ -126,14 +126,9 @@ ScenePass::ScenePass() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     GLsizei stride = sizeof(engine::MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::MeshVertex, uv)));
+    floatAttribute(0, 3, stride, offsetof(engine::MeshVertex, position));
+    floatAttribute(1, 3, stride, offsetof(engine::MeshVertex, normal));
+    floatAttribute(2, 2, stride, offsetof(engine::MeshVertex, uv));
     glBindVertexArray(0);
 }
 
@@ -256,19 +251,10 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    size_t vbytes = vertices_.size() * sizeof(engine::MeshVertex);
-    size_t ibytes = indices_.size() * sizeof(uint32_t);
-    // Orphan and refill: the last frame's draws never hold this one up.
-    if (vbytes > vboCapacity_) vboCapacity_ = std::max<size_t>(vbytes * 3 / 2, 256 * 1024);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    if (vbytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
-    if (ibytes > iboCapacity_) iboCapacity_ = std::max<size_t>(ibytes * 3 / 2, 256 * 1024);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-    if (ibytes)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
-                        indices_.data());
+    streamBuffer(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(engine::MeshVertex),
+                 vboCapacity_, 256 * 1024);
+    streamBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.data(), indices_.size() * sizeof(uint32_t),
+                 iboCapacity_, 256 * 1024);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -39,14 +39,9 @@ UiPass::UiPass(std::unique_ptr<Font> font) : font_(std::move(font)) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    floatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, x));
+    floatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, u));
+    floatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, r));
     glBindVertexArray(0);
     glGenSamplers(1, &sampler_);
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -247,10 +242,8 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
     flush();
     // One upload for the whole UI, then a draw per batch.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    size_t bytes = verts_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) vboCapacity_ = std::max<size_t>(bytes * 3 / 2, 64 * 1024);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
+    streamBuffer(GL_ARRAY_BUFFER, verts_.data(), verts_.size() * sizeof(Vertex), vboCapacity_,
+                 64 * 1024);
     for (const Batch& b : batches_) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
