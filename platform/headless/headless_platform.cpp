@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "engine/core/world.h"
 #include "platform/platform.h"
 

@@ -229,14 +229,6 @@ float Font::advance(const FontAtlas* a, float pixelSize, int cp) const {
     return g.advance * pixelSize / static_cast<float>(a->pixelSize);
 }
 
-float Font::measure(const std::string& utf8, float pixelSize) {
-    const FontAtlas* a = builtIn_ ? nullptr : &atlasFor(pixelSize);
-    float w = 0;
-    for (int cp : decodeUtf8(utf8))
-        w += advance(a, pixelSize, cp);
-    return w;
-}
-
 std::vector<GlyphQuad> Font::layout(const std::string& utf8, float pixelSize,
                                     const engine::Rect& box, engine::TextAnchor align, bool wrap,
                                     float lineSpacing, const FontAtlas** atlasOut) {

@@ -60,8 +60,6 @@ class Font {
     std::vector<GlyphQuad> layout(const std::string& utf8, float pixelSize, const engine::Rect& box,
                                   engine::TextAnchor align, bool wrap, float lineSpacing,
                                   const FontAtlas** atlas);
-    // Width in pixels of one line of text.
-    float measure(const std::string& utf8, float pixelSize);
 
   private:
     Font() = default;

@@ -23,8 +23,6 @@ class GlRenderer final : public engine::Renderer {
     void drawFrame(engine::World& world) override;
     bool screenshot(const std::string& file, std::string& error) override;
 
-    int drawCalls() const { return scene_.lastDrawCalls(); }
-
   private:
     void ensureOffscreen(int width, int height, int samples);
     void drawTitleCard(engine::World& world, int width, int height);

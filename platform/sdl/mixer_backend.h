@@ -2,7 +2,6 @@
 // Sound through SDL_mixer: each clip becomes a mixer chunk in the device's format the first
 // time it plays; each voice (audio source) owns the channels it started, so stopping a
 // source stops its clip and its one-shots.
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -152,8 +152,6 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glClearDepth(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawCalls_ = 0;
-    drawn_ = 0;
     if (!program_) return;
 
     engine::Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
@@ -174,6 +172,7 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     constexpr float kCoarseBelowPixels = 40, kCoarsestBelowPixels = 14;
 
     std::unordered_map<BatchKey, Batch, BatchHash> batches;
+    int drawn = 0;
     for (engine::MeshRenderer* r : rs.meshRenderers()) {
         const engine::Material& m = r->material();
         if (m.color.a <= 0.001f) continue;
@@ -203,7 +202,7 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         Batch& b = batches[BatchKey{m.texture(), m.color, m.tiling, m.unlit}];
         b.nearest = std::min(b.nearest, item.distance - radius);
         b.items.push_back(item);
-        ++drawn_;
+        ++drawn;
     }
 
     // Opaque batches nearest first (the depth test then skips what lies behind), then
@@ -280,6 +279,7 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glBindSampler(0, 0);
 
     bool blending = false;
+    int drawCalls = 0;
     for (auto& [k, b] : order) {
         if (!b->indexCount) continue;
         if (k->color.a < 1 && !blending) {
@@ -295,13 +295,13 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b->indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b->firstIndex * sizeof(uint32_t)));
         rs.stats().triangles += static_cast<int64_t>(b->indexCount / 3);
-        ++drawCalls_;
+        ++drawCalls;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    rs.stats().drawCalls += drawCalls_;
-    rs.stats().objects += drawn_;
+    rs.stats().drawCalls += drawCalls;
+    rs.stats().objects += drawn;
 }
 
 }  // namespace platform

@@ -29,8 +29,6 @@ class ScenePass {
     // Clears to the camera's background and draws every switched-on mesh renderer.
     void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
               int width, int height);
-    int lastDrawCalls() const { return drawCalls_; }
-    int lastDrawn() const { return drawn_; }
 
   private:
     GLuint program_ = 0;
@@ -42,8 +40,6 @@ class ScenePass {
           uAmbient_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uUnlit_ = -1, uTex_ = -1;
     std::vector<engine::MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
-    int drawCalls_ = 0;
-    int drawn_ = 0;
 };
 
 }  // namespace platform

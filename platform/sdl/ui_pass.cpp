@@ -201,8 +201,6 @@ void UiPass::text(const engine::UiDrawItem& item) {
 void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& textures, int width,
                   int height) {
     if (!program_ || items.empty()) return;
-    width_ = width;
-    height_ = height;
     whiteTexture_ = textures.white();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -248,7 +246,7 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             int x = static_cast<int>(std::floor(b.clip.x));
-            int y = static_cast<int>(std::floor(static_cast<float>(height_) - b.clip.yMax()));
+            int y = static_cast<int>(std::floor(static_cast<float>(height) - b.clip.yMax()));
             glScissor(x, y, static_cast<int>(std::ceil(b.clip.width)),
                       static_cast<int>(std::ceil(b.clip.height)));
         } else {

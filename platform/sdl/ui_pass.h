@@ -21,7 +21,6 @@ class UiPass {
 
     void draw(const std::vector<engine::UiDrawItem>& items, GlTextures& textures, int width,
               int height);
-    Font& font() { return *font_; }
 
   private:
     struct Vertex {
@@ -54,7 +53,6 @@ class UiPass {
     GLuint texture_ = 0;
     bool clipped_ = false;
     engine::Rect clip_;
-    int width_ = 0, height_ = 0;
     std::map<const FontAtlas*, GLuint> atlases_;
     GLuint whiteTexture_ = 0;
 };

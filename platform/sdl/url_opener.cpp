@@ -1,7 +1,6 @@
 #include "platform/sdl/url_opener.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
