@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
@@ -24,65 +25,27 @@ namespace {
 // The mouse is the touch with this id; fingers get ids from 1 up.
 constexpr int kMouseTouch = 0;
 
+// The keys the game reads, by the physical key (so WASD stays put on any layout).
+constexpr std::pair<SDL_Scancode, engine::Key> kKeys[] = {
+    {SDL_SCANCODE_W, engine::Key::W},           {SDL_SCANCODE_A, engine::Key::A},
+    {SDL_SCANCODE_S, engine::Key::S},           {SDL_SCANCODE_D, engine::Key::D},
+    {SDL_SCANCODE_E, engine::Key::E},           {SDL_SCANCODE_F, engine::Key::F},
+    {SDL_SCANCODE_Q, engine::Key::Q},           {SDL_SCANCODE_UP, engine::Key::Up},
+    {SDL_SCANCODE_DOWN, engine::Key::Down},     {SDL_SCANCODE_LEFT, engine::Key::Left},
+    {SDL_SCANCODE_RIGHT, engine::Key::Right},   {SDL_SCANCODE_SPACE, engine::Key::Space},
+    {SDL_SCANCODE_RETURN, engine::Key::Enter},  {SDL_SCANCODE_KP_ENTER, engine::Key::Enter},
+    {SDL_SCANCODE_ESCAPE, engine::Key::Escape}, {SDL_SCANCODE_BACKSPACE, engine::Key::Backspace},
+    {SDL_SCANCODE_TAB, engine::Key::Tab},       {SDL_SCANCODE_LSHIFT, engine::Key::Shift},
+    {SDL_SCANCODE_RSHIFT, engine::Key::Shift},
+};
+
 bool mapKey(SDL_Scancode sc, engine::Key& out) {
-    using engine::Key;
-    switch (sc) {
-        case SDL_SCANCODE_W:
-            out = Key::W;
+    for (const auto& [code, key] : kKeys)
+        if (code == sc) {
+            out = key;
             return true;
-        case SDL_SCANCODE_A:
-            out = Key::A;
-            return true;
-        case SDL_SCANCODE_S:
-            out = Key::S;
-            return true;
-        case SDL_SCANCODE_D:
-            out = Key::D;
-            return true;
-        case SDL_SCANCODE_E:
-            out = Key::E;
-            return true;
-        case SDL_SCANCODE_F:
-            out = Key::F;
-            return true;
-        case SDL_SCANCODE_Q:
-            out = Key::Q;
-            return true;
-        case SDL_SCANCODE_UP:
-            out = Key::Up;
-            return true;
-        case SDL_SCANCODE_DOWN:
-            out = Key::Down;
-            return true;
-        case SDL_SCANCODE_LEFT:
-            out = Key::Left;
-            return true;
-        case SDL_SCANCODE_RIGHT:
-            out = Key::Right;
-            return true;
-        case SDL_SCANCODE_SPACE:
-            out = Key::Space;
-            return true;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            out = Key::Enter;
-            return true;
-        case SDL_SCANCODE_ESCAPE:
-            out = Key::Escape;
-            return true;
-        case SDL_SCANCODE_BACKSPACE:
-            out = Key::Backspace;
-            return true;
-        case SDL_SCANCODE_TAB:
-            out = Key::Tab;
-            return true;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT:
-            out = Key::Shift;
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 class WindowPlatform;
