@@ -325,10 +325,6 @@ UiHit UiSystem::raycast(Vec2 p) {
     return hit;
 }
 
-void UiSystem::lateUpdate() {
-    if (layoutEveryFrame_) layout();
-}
-
 void installUi(World& world) {
     if (!world.get<UiSystem>()) world.install<UiSystem>(world);
     if (!world.get<EventSystem>()) world.install<EventSystem>(world);

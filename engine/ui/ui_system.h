@@ -49,7 +49,9 @@ class UiSystem : public Subsystem {
   public:
     explicit UiSystem(World& world);
 
-    // Lays out every shown canvas for the current screen size.
+    // Lays out every shown canvas for the current screen size. Building the draw list and
+    // every hit test do this first, so a window lays out as it draws each frame and a
+    // headless run only when something asks.
     void layout();
     const std::vector<UiDrawItem>& buildDrawList();
     const std::vector<UiDrawItem>& drawList() const { return draw_; }
@@ -60,10 +62,6 @@ class UiSystem : public Subsystem {
     void add(Canvas& c);
     void remove(Canvas& c);
 
-    void lateUpdate() override;
-    // Layout each frame is needed only when something draws or hit tests; headless runs
-    // lay out on demand (hit tests), so they pay nothing per frame.
-    void setLayoutEveryFrame(bool on) { layoutEveryFrame_ = on; }
     Vec2 screenSize() const;
 
   private:
@@ -90,7 +88,6 @@ class UiSystem : public Subsystem {
         Clip clip;
     };
     std::vector<Target> targets_;
-    bool layoutEveryFrame_ = false;
 };
 
 // Installs the UI and event subsystems.

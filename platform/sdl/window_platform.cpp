@@ -11,7 +11,6 @@
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_system.h"
 #include "platform/platform.h"
 #include "platform/sdl/font.h"
 #include "platform/sdl/gl_renderer.h"
@@ -91,7 +90,6 @@ class WindowPlatform final : public Platform {
         if (!renderer->ok(error)) log.error("The renderer could not start: " + error);
         renderer_ = renderer.get();
         if (auto* rs = world.get<engine::RenderSystem>()) rs->setRenderer(std::move(renderer));
-        if (auto* ui = world.get<engine::UiSystem>()) ui->setLayoutEveryFrame(true);
         if (auto* es = world.get<engine::EventSystem>()) es->setHoverEnabled(true);
 
         if (auto* audio = world.get<engine::AudioSystem>()) {
