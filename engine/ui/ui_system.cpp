@@ -64,13 +64,19 @@ std::vector<Canvas*> UiSystem::rootCanvases() const {
 }
 
 void UiSystem::layout() {
+    layoutRoots();
+}
+
+std::vector<Canvas*> UiSystem::layoutRoots() {
     Vec2 screen = screenSize();
-    for (Canvas* c : rootCanvases()) {
+    std::vector<Canvas*> roots = rootCanvases();
+    for (Canvas* c : roots) {
         float scale = c->scaleFactor(screen);
         Rect canvasRect{0, 0, screen.x / scale, screen.y / scale};
         layoutObject(c->gameObject(), canvasRect, Affine{}, scale, canvasRect.height, &canvasRect,
                      true);
     }
+    return roots;
 }
 
 void UiSystem::layoutObject(GameObject& o, const Rect& parent, const Affine& xf, float scale,
@@ -291,18 +297,16 @@ void UiSystem::visit(GameObject& o, Clip clip, bool collectDraw) {
 }
 
 const std::vector<UiDrawItem>& UiSystem::buildDrawList() {
-    layout();
     draw_.clear();
     targets_.clear();
-    for (Canvas* c : rootCanvases())
+    for (Canvas* c : layoutRoots())
         visit(c->gameObject(), Clip{}, true);
     return draw_;
 }
 
 UiHit UiSystem::raycast(Vec2 p) {
-    layout();
     targets_.clear();
-    for (Canvas* c : rootCanvases())
+    for (Canvas* c : layoutRoots())
         visit(c->gameObject(), Clip{}, false);
     UiHit hit;
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
@@ -320,7 +324,7 @@ UiHit UiSystem::raycast(Vec2 p) {
                 break;
             }
         }
-        if (o->getComponent<Canvas>() && o->getComponent<Canvas>()->isRootCanvas()) break;
+        if (Canvas* c = o->getComponent<Canvas>(); c && c->isRootCanvas()) break;
     }
     return hit;
 }

@@ -73,6 +73,8 @@ class UiSystem : public Subsystem {
         float sx = 1, sy = 1, tx = 0, ty = 0;  // p' = s*p + t
         Vec2 apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
     };
+    // Lays out and returns the root canvases, in draw order.
+    std::vector<Canvas*> layoutRoots();
     void layoutObject(GameObject& o, const Rect& parent, const Affine& xf, float scale,
                       float canvasHeight, const Rect* forced, bool isRoot = false);
     void visit(GameObject& o, Clip clip, bool collectDraw);
