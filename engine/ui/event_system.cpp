@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -8,6 +10,20 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+
+namespace {
+
+// The nearest switched-on handler at or above `from` that takes drags (a scrolling list).
+std::pair<Component*, PointerHandler*> dragTaker(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && h->takesDrags() && c->isActiveAndEnabled()) return {c.get(), h};
+        }
+    return {nullptr, nullptr};
+}
+
+}  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {}
 
@@ -48,20 +64,11 @@ void EventSystem::move(int id, Vec2 p) {
         st.dragging = true;
         // A drag that starts on a button in a scrolling list moves the list.
         if (!st.pointer->takesDrags()) {
-            for (GameObject* o = st.handler->gameObject().parent(); o; o = o->parent()) {
-                bool moved = false;
-                for (const auto& c : o->components()) {
-                    auto* h = dynamic_cast<PointerHandler*>(c.get());
-                    if (h && h->takesDrags() && c->isActiveAndEnabled()) {
-                        st.pointer->onPointerUp({id, p, delta, st.pressPosition}, false);
-                        st.handler = c.get();
-                        st.pointer = h;
-                        h->onPointerDown({id, st.pressPosition, {}, st.pressPosition});
-                        moved = true;
-                        break;
-                    }
-                }
-                if (moved) break;
+            if (auto [list, h] = dragTaker(st.handler->gameObject().parent()); h) {
+                st.pointer->onPointerUp({id, p, delta, st.pressPosition}, false);
+                st.handler = list;
+                st.pointer = h;
+                h->onPointerDown({id, st.pressPosition, {}, st.pressPosition});
             }
         }
     }
@@ -135,15 +142,7 @@ GameObject* EventSystem::tap(Vec2 p) {
 void EventSystem::scroll(Vec2 p, float steps) {
     auto* ui = world_.get<UiSystem>();
     if (!ui) return;
-    UiHit hit = ui->raycast(p);
-    for (GameObject* o = hit.graphic; o; o = o->parent())
-        for (const auto& c : o->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (h && h->takesDrags() && c->isActiveAndEnabled()) {
-                h->onScroll(steps);
-                return;
-            }
-        }
+    if (PointerHandler* list = dragTaker(ui->raycast(p).graphic).second) list->onScroll(steps);
 }
 
 Vec2 EventSystem::screenCenterOf(GameObject& object) {
