@@ -58,19 +58,21 @@ void AudioSource::start() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() {
-    // A switched-off source is silent: what it plays stops (not reported: nothing asked).
+// A switched-off or destroyed source is silent: what it plays stops (not reported: nothing
+// asked).
+void AudioSource::silence() {
     auto* audio = world().get<AudioSystem>();
     if (audio && voice_ && (playing_ || oneShots_)) audio->backend().stop(voice_);
     playing_ = false;
     oneShots_ = false;
 }
 
+void AudioSource::onDisable() {
+    silence();
+}
+
 void AudioSource::onDestroy() {
-    auto* audio = world().get<AudioSystem>();
-    if (audio && voice_ && (playing_ || oneShots_)) audio->backend().stop(voice_);
-    playing_ = false;
-    oneShots_ = false;
+    silence();
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

@@ -47,6 +47,7 @@ class AudioSource : public Component {
     static void describe(TypeBuilder<AudioSource>& t);
 
   private:
+    void silence();
     bool playing_ = false;
     double startedAt_ = 0;
     double clipLength_ = 0;
