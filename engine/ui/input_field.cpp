@@ -66,8 +66,7 @@ void InputField::setText(const std::string& utf8) {
     if (characterLimit > 0) clean = utf8Prefix(clean, static_cast<size_t>(characterLimit));
     if (clean == text_) return;
     text_ = std::move(clean);
-    refresh();
-    onValueChanged.invoke(world(), "InputField '" + gameObject().path() + "'");
+    changed();
 }
 
 void InputField::typeText(const std::string& utf8) {
@@ -79,15 +78,13 @@ void InputField::typeText(const std::string& utf8) {
     if (characterLimit > 0) next = utf8Prefix(next, static_cast<size_t>(characterLimit));
     if (next == text_) return;
     text_ = std::move(next);
-    refresh();
-    onValueChanged.invoke(world(), "InputField '" + gameObject().path() + "'");
+    changed();
 }
 
 void InputField::backspace() {
     if (text_.empty()) return;
     utf8PopBack(text_);
-    refresh();
-    onValueChanged.invoke(world(), "InputField '" + gameObject().path() + "'");
+    changed();
 }
 
 void InputField::activate() {
@@ -101,17 +98,22 @@ void InputField::deactivate() {
     focused_ = false;
     if (auto* es = world().get<EventSystem>(); es && es->focusedField() == this)
         es->setFocus(nullptr);
-    onEndEdit.invoke(world(), "InputField '" + gameObject().path() + "'");
-}
-
-bool InputField::onPointerDown(const PointerEvent& e) {
-    return Selectable::onPointerDown(e);
+    onEndEdit.invoke(world(), eventOwner());
 }
 
 void InputField::onPointerUp(const PointerEvent& e, bool over) {
     bool was = pressed_;
     Selectable::onPointerUp(e, over);
     if (was && over) activate();
+}
+
+std::string InputField::eventOwner() const {
+    return "InputField '" + gameObject().path() + "'";
+}
+
+void InputField::changed() {
+    refresh();
+    onValueChanged.invoke(world(), eventOwner());
 }
 
 void InputField::refresh() {

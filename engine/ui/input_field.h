@@ -30,7 +30,6 @@ class InputField : public Selectable {
     void activate();    // takes the keyboard
     void deactivate();  // ends the entry (runs onEndEdit)
 
-    bool onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e, bool over) override;
     void awake() override;
     void update(float dt) override;
@@ -39,6 +38,10 @@ class InputField : public Selectable {
     static void describe(TypeBuilder<InputField>& t);
 
   private:
+    // Names the field in log lines about its events' calls.
+    std::string eventOwner() const;
+    // The text changed: the label and placeholder follow, then onValueChanged runs.
+    void changed();
     void refresh();
     std::string text_;
     bool focused_ = false;
