@@ -1,6 +1,6 @@
 #pragma once
-// Benchmark scenes built in code: a room of primitives with a handful of materials, and a
-// screen of UI widgets.
+// Benchmark scenes built in code: a room and a town of primitives with a handful of
+// materials, and a screen of UI widgets.
 #include <cstdlib>
 #include <string>
 
@@ -15,27 +15,38 @@
 
 namespace bench_scenes {
 
-// `count` primitives of the six kinds in a grid in front of the main camera, coloured
-// with `materials` different materials.
-inline void primitives(engine::World& w, int count, int materials) {
+// The main camera where given, and the sun.
+inline void cameraAndSun(engine::World& w, engine::Vec3 position, engine::Vec3 angles) {
     engine::GameObject* cam = w.createObject("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 12, -30});
-    cam->transform().setEulerAngles({25, 0, 0});
+    cam->transform().setPosition(position);
+    cam->transform().setEulerAngles(angles);
     engine::GameObject* sun = w.createObject("Sun");
     sun->addComponent<engine::Light>();
     sun->transform().setEulerAngles({50, -30, 0});
+}
+
+// Primitive number `i`: the six kinds in turn, coloured with one of `materials` materials.
+inline engine::GameObject* primitive(engine::World& w, int i, int materials) {
+    engine::GameObject* o = w.createObject("P" + std::to_string(i));
+    auto* r = o->addComponent<engine::MeshRenderer>();
+    r->mesh = static_cast<engine::PrimitiveMesh>(i % engine::kPrimitiveMeshCount);
+    int m = i % materials;
+    r->material().color = {0.3f + 0.7f * static_cast<float>(m % 5) / 4.0f,
+                           0.3f + 0.7f * static_cast<float>(m / 5 % 4) / 3.0f, 0.5f, 1};
+    return o;
+}
+
+// `count` primitives of the six kinds in a grid in front of the main camera, coloured
+// with `materials` different materials.
+inline void primitives(engine::World& w, int count, int materials) {
+    cameraAndSun(w, {0, 12, -30}, {25, 0, 0});
     int side = 1;
     while (side * side < count)
         ++side;
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* o = w.createObject("P" + std::to_string(i));
-        auto* r = o->addComponent<engine::MeshRenderer>();
-        r->mesh = static_cast<engine::PrimitiveMesh>(i % engine::kPrimitiveMeshCount);
-        int m = i % materials;
-        r->material().color = {0.3f + 0.7f * static_cast<float>(m % 5) / 4.0f,
-                               0.3f + 0.7f * static_cast<float>(m / 5 % 4) / 3.0f, 0.5f, 1};
+        engine::GameObject* o = primitive(w, i, materials);
         float x = static_cast<float>(i % side) - side / 2.0f;
         float z = static_cast<float>(i / side);
         o->transform().setPosition({x * 1.5f, 0.5f, z * 1.5f});
@@ -47,14 +58,7 @@ inline void primitives(engine::World& w, int count, int materials) {
 // 240 m square (houses, cars, lamps, benches...), a first-person camera in the middle at
 // eye height, and a ground plane.
 inline void town(engine::World& w, int count, int materials) {
-    engine::GameObject* cam = w.createObject("Main Camera");
-    cam->setTag("MainCamera");
-    cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 1.7f, 0});
-    cam->transform().setEulerAngles({5, 30, 0});
-    engine::GameObject* sun = w.createObject("Sun");
-    sun->addComponent<engine::Light>();
-    sun->transform().setEulerAngles({50, -30, 0});
+    cameraAndSun(w, {0, 1.7f, 0}, {5, 30, 0});
     engine::GameObject* ground = w.createObject("Ground");
     ground->addComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Plane;
     ground->transform().setLocalScale({24, 1, 24});
@@ -64,12 +68,7 @@ inline void town(engine::World& w, int count, int materials) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
     };
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* o = w.createObject("P" + std::to_string(i));
-        auto* r = o->addComponent<engine::MeshRenderer>();
-        r->mesh = static_cast<engine::PrimitiveMesh>(i % engine::kPrimitiveMeshCount);
-        int m = i % materials;
-        r->material().color = {0.3f + 0.7f * static_cast<float>(m % 5) / 4.0f,
-                               0.3f + 0.7f * static_cast<float>(m / 5 % 4) / 3.0f, 0.5f, 1};
+        engine::GameObject* o = primitive(w, i, materials);
         engine::Vec3 size{0.5f + rnd() * 3, 0.5f + rnd() * 3, 0.5f + rnd() * 3};
         o->transform().setLocalScale(size);
         o->transform().setPosition({(rnd() - 0.5f) * 240, size.y * 0.5f, (rnd() - 0.5f) * 240});
