@@ -1,13 +1,10 @@
 #include "tools/audiogen/cli.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
-#include <iterator>
-#include <optional>
 
+#include "engine/core/assets.h"
+#include "engine/core/preferences.h"
 #include "tools/audiogen/clips.h"
 
 namespace audiogen {
@@ -24,39 +21,6 @@ constexpr const char* kUsage =
     "  --check    render and compare with the files in DIR instead of writing;\n"
     "             exits 1 if any is missing or differs\n"
     "  --list     print the clips and what they are for\n";
-
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Writes next to the target and renames over it, so an interrupted run never leaves a torn
-// clip behind.
-bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (out) out.close();
-        if (!out) {
-            error = std::strerror(errno);
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
 
 const char* kindName(ClipKind kind) {
     return kind == ClipKind::Music ? "music loop" : "effect";
@@ -120,10 +84,11 @@ int runCli(const std::vector<std::string>& args, const std::string& defaultOutDi
     int status = 0;
     for (const ClipRecipe* r : chosen) {
         const Clip clip = renderClip(*r);
-        const std::vector<std::uint8_t> bytes = encodeWav(clip);
+        const std::vector<std::uint8_t> wav = encodeWav(clip);
+        const std::string bytes(wav.begin(), wav.end());
         const fs::path path = dir / (std::string(r->name) + ".wav");
         if (check) {
-            const auto existing = readFile(path);
+            const auto existing = engine::readFile(path.string());
             if (!existing) {
                 err << path.string() << ": missing\n";
                 status = 1;
@@ -138,8 +103,10 @@ int runCli(const std::vector<std::string>& args, const std::string& defaultOutDi
             }
             continue;
         }
+        // Written beside the target and renamed over it, so an interrupted run never leaves
+        // a torn clip behind.
         std::string error;
-        if (!writeFile(path, bytes, error)) {
+        if (!engine::writeFileAtomically(path.string(), bytes, "", error)) {
             err << "cafe-audiogen: cannot write " << path.string() << ": " << error << '\n';
             status = 1;
             continue;
