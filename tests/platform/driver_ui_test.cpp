@@ -1,13 +1,11 @@
 // The driver's screen commands in a headless run: ui, tap, type, audio and screenshot.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
 #include "engine/core/json.h"
+#include "tests/platform/fixture.h"
 #include "tests/platform/wav.h"
-#include "tests/support/test_world.h"
 
 namespace {
 
@@ -37,10 +35,7 @@ const char* kMenu = R"({"objects": [
 class ScreenCommands : public ::testing::Test {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const char* env = std::getenv("CAFE_ASSETS");
-        fs::copy(env ? env : CAFE_SOURCE_DIR "/assets", assets.path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        platform_tests::copyGameAssets(assets);
         assets.write("scenes/MainMenu.json", kMenu);
         assets.write("audio/Tune.wav",
                      platform_tests::makeWav(1, 16, 1, 8000, std::vector<double>(8000, 0.1)));

@@ -1,8 +1,10 @@
 #pragma once
 // A world with the engine's subsystems (null backends) over a temporary assets folder, and
-// a scene written in the test as JSON.
+// a scene written in the test as JSON; and the game's own assets for tests that run the app.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/world.h"
@@ -33,6 +35,19 @@ struct EngineWorld {
     }
     void frames(int n) { tw.frames(n); }
 };
+
+// The game's assets folder: the test's CAFE_ASSETS, or the source tree's.
+inline std::string gameAssets() {
+    const char* env = std::getenv("CAFE_ASSETS");
+    return env ? env : CAFE_SOURCE_DIR "/assets";
+}
+
+// Copies the game's assets into `dir`, for a test to write its own scenes over them.
+inline void copyGameAssets(const testing_support::TempDir& dir) {
+    namespace fs = std::filesystem;
+    fs::copy(gameAssets(), dir.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
 
 // A canvas at the reference size with the given children (JSON objects).
 inline std::string canvas(const std::string& name, const std::string& children, int order = 0) {

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -17,10 +16,8 @@
 #include "apps/cafe/game_app.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "tests/platform/fixture.h"
 #include "tests/platform/wav.h"
-#include "tests/support/test_world.h"
-
-namespace fs = std::filesystem;
 
 // Under the sanitizers: the system's software GL driver, which SDL loads and unloads, leaves
 // a few hundred bytes behind that can't be traced to any code of ours (the module is gone
@@ -32,10 +29,7 @@ extern "C" __attribute__((used)) const char* __lsan_default_options() {
 
 namespace {
 
-std::string realAssets() {
-    const char* env = std::getenv("CAFE_ASSETS");
-    return env ? env : CAFE_SOURCE_DIR "/assets";
-}
+using platform_tests::gameAssets;
 
 // A main menu of our own: a camera over a floor, a title and a button.
 const char* kFixtureMenu = R"({"objects": [
@@ -79,8 +73,7 @@ class Window : public ::testing::Test {
     }
     // Copies the game's assets with our own main menu in place of the real one.
     std::string fixtureAssets() {
-        fs::copy(realAssets(), assets.path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        platform_tests::copyGameAssets(assets);
         assets.write("scenes/MainMenu.json", kFixtureMenu);
         return assets.path();
     }
@@ -133,7 +126,7 @@ TEST_F(Window, TheMainMenuShowsUpInTheWindow) {
 }
 
 TEST_F(Window, TheGamesOwnMainMenuShowsUp) {
-    auto app = start(realAssets());
+    auto app = start(gameAssets());
     ASSERT_TRUE(app);
     cafe::Driver driver(*app);
     // A later launch: no intro, the menu at once.
