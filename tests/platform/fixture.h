@@ -17,8 +17,10 @@ struct EngineWorld {
     testing_support::TempDir dir;
     testing_support::TestWorld tw;
 
-    explicit EngineWorld(const std::function<void(engine::Registry&)>& extra = {})
-        : tw(dir.path(), "", extra) {
+    // Preferences stay in memory unless a data folder is given.
+    explicit EngineWorld(const std::function<void(engine::Registry&)>& extra = {},
+                         const std::string& dataDir = "")
+        : tw(dir.path(), dataDir, extra) {
         engine::installEngine(*tw.world);
     }
     engine::World& world() { return *tw.world; }

@@ -16,7 +16,7 @@ using game::SoundManager;
 namespace {
 
 struct Launch {
-    EngineWorld w{[](engine::Registry& r) { game::registerAudioTypes(r); }};
+    EngineWorld w{game::registerAudioTypes};
     engine::AudioSystem* audio = nullptr;
     size_t seen = 0;
 
@@ -139,19 +139,15 @@ TEST(SoundManager, TheFlagStartsTrueUnlessTheSettingWasPersisted) {
     // Toggling alone writes nothing: the next launch starts true again.
     testing_support::TempDir data;
     {
-        testing_support::TestWorld tw("", data.path(),
-                                      [](engine::Registry& r) { game::registerAudioTypes(r); });
-        engine::installEngine(*tw.world);
-        SoundManager* sm = SoundManager::Instance(*tw.world);
+        EngineWorld first(game::registerAudioTypes, data.path());
+        SoundManager* sm = SoundManager::Instance(first.world());
         sm->MusicEnabled(false);
-        EXPECT_FALSE(tw.world->prefs().hasKey("sounds_settings_key"));
+        EXPECT_FALSE(first.world().prefs().hasKey("sounds_settings_key"));
         sm->PersistSetting();
     }
-    testing_support::TestWorld again("", data.path(),
-                                     [](engine::Registry& r) { game::registerAudioTypes(r); });
-    engine::installEngine(*again.world);
-    EXPECT_EQ(again.world->prefs().getString("sounds_settings_key"), "False");
-    EXPECT_FALSE(SoundManager::Instance(*again.world)->_soundEnabled);
+    EngineWorld again(game::registerAudioTypes, data.path());
+    EXPECT_EQ(again.world().prefs().getString("sounds_settings_key"), "False");
+    EXPECT_FALSE(SoundManager::Instance(again.world())->_soundEnabled);
 }
 
 TEST(AudioClipsSource, RegistersWhenNoneIsLiveAndNamesItsClips) {
