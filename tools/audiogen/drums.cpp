@@ -62,22 +62,27 @@ Samples handClap(double velocity, Rng& rng) {
     });
 }
 
-Samples closedHat(double velocity, Rng& rng) {
-    Biquad high = Biquad::highpass(7000.0, 0.7);
+namespace {
+
+// A hi-hat: noise and the cymbal's squares, high-passed above `cutoff`, dying away with time
+// constant `decay`. Closed and open differ only in those and in length.
+Samples hat(double seconds, double cutoff, double decay, double velocity, Rng& rng) {
+    Biquad high = Biquad::highpass(cutoff, 0.7);
     Metal metal(1.9, rng);
-    return render(0.12, velocity, [&](double t) {
+    return render(seconds, velocity, [&](double t) {
         const double x = 0.6 * rng.bipolar() + 0.6 * metal.next();
-        return high.process(x) * dm::exp(-t / 0.022);
+        return high.process(x) * dm::exp(-t / decay);
     });
 }
 
+}  // namespace
+
+Samples closedHat(double velocity, Rng& rng) {
+    return hat(0.12, 7000.0, 0.022, velocity, rng);
+}
+
 Samples openHat(double velocity, Rng& rng) {
-    Biquad high = Biquad::highpass(6500.0, 0.7);
-    Metal metal(1.9, rng);
-    return render(0.6, velocity, [&](double t) {
-        const double x = 0.6 * rng.bipolar() + 0.6 * metal.next();
-        return high.process(x) * dm::exp(-t / 0.2);
-    });
+    return hat(0.6, 6500.0, 0.2, velocity, rng);
 }
 
 Samples rideCymbal(double velocity, Rng& rng) {
