@@ -11,8 +11,8 @@
 // its local scale (x, y) scales it and its children around the pivot, so position and
 // scale tweens work on UI as they do in the world.
 //
-// Layout runs every frame (and before every hit test); screenRect() gives the result in
-// window pixels, origin at the top-left corner.
+// Layout runs as the UI is drawn and before every hit test; screenRect() gives the result
+// in window pixels, origin at the top-left corner.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/type_builder.h"
