@@ -66,6 +66,10 @@ Samples renderSong(const Song& song) {
     return out;
 }
 
+Instrument drum(Samples (*hit)(double velocity, Rng& rng)) {
+    return [hit](double, double, double v, Rng& r) { return hit(v, r); };
+}
+
 void addChord(std::vector<Note>& notes, double beat, double length,
               std::initializer_list<int> pitches, double velocity) {
     for (int p : pitches)

@@ -54,6 +54,8 @@ double swungBeat(double beat, double swing);
 Samples renderSong(const Song& song);
 
 // Score-writing helpers.
+// A drum as a track's instrument: it plays every note as one hit at the note's velocity.
+Instrument drum(Samples (*hit)(double velocity, Rng& rng));
 void addChord(std::vector<Note>& notes, double beat, double length,
               std::initializer_list<int> pitches, double velocity);
 // The same hit at each of the given beats of every bar (`bars` bars of `perBar` beats).

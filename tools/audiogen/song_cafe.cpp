@@ -6,14 +6,6 @@
 
 namespace audiogen {
 
-namespace {
-
-Instrument drum(Samples (*hit)(double, Rng&)) {
-    return [hit](double, double, double v, Rng& r) { return hit(v, r); };
-}
-
-}  // namespace
-
 // Eight swung bars at 105 bpm in F: Fmaj9 | D7b9 | Gm9 | C13 | Am9 | D13 | Gm9 C13 | Fmaj9 C13,
 // a I-VI-ii-V turnaround. Rootless Rhodes voicings move by step; the walking bass approaches
 // every chord by a half step or a scale step.

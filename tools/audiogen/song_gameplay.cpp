@@ -4,14 +4,6 @@
 
 namespace audiogen {
 
-namespace {
-
-Instrument drum(Samples (*hit)(double, Rng&)) {
-    return [hit](double, double, double v, Rng& r) { return hit(v, r); };
-}
-
-}  // namespace
-
 // Eight bars at 128 bpm in G major: G | D | Em | C | G | D | C | D, the last D turning back to
 // the top. A marimba hook over off-beat chord stabs and a bouncing octave bass.
 Song gamePlaySong() {

@@ -69,7 +69,7 @@ Song mainMenuSong() {
     };
 
     // A barely-there shaker on the off-beats keeps the slow loop breathing.
-    Track shake{"shaker", [](double, double, double v, Rng& r) { return shaker(v, r); }};
+    Track shake{"shaker", drum(shaker)};
     shake.gain = 0.22;
     shake.reverbSend = 0.3;
     shake.velocityJitter = 0.2;
