@@ -25,21 +25,15 @@ class Renderer {
     virtual void drawFrame(World& world) = 0;
     // Writes the last drawn frame as PNG. False (with `error`) when it can't.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
-    virtual bool drawsAnything() const { return true; }
 };
 
 class NullRenderer final : public Renderer {
   public:
-    void drawFrame(World&) override { ++frames_; }
+    void drawFrame(World&) override {}
     bool screenshot(const std::string&, std::string& error) override {
         error = "nothing is drawn in a headless run";
         return false;
     }
-    bool drawsAnything() const override { return false; }
-    uint64_t frames() const { return frames_; }
-
-  private:
-    uint64_t frames_ = 0;
 };
 
 // What a quality level changes: the 3D view's resolution, how far one sees through the
