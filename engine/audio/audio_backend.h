@@ -24,8 +24,6 @@ class AudioBackend {
     virtual void setVolume(VoiceId voice, float volume) = 0;
     // Everything holds still (the window lost focus) and goes on where it was.
     virtual void setPaused(bool paused) = 0;
-    // The clip is about to go away (the backend drops what it made from it).
-    virtual void forget(const AudioClip&) {}
 };
 
 struct BackendCall {

@@ -156,10 +156,4 @@ bool EventSystem::isPointerOverUi(int touchId) const {
     return it != pressed_.end() && it->second.overUi;
 }
 
-bool EventSystem::anyPointerOverUi() const {
-    for (const auto& [id, st] : pressed_)
-        if (st.overUi) return true;
-    return false;
-}
-
 }  // namespace engine

@@ -35,8 +35,6 @@ class EventSystem : public Subsystem {
     Vec2 screenCenterOf(GameObject& object);
 
     bool isPointerOverUi(int touchId) const;
-    // Any touch this frame that belongs to the UI.
-    bool anyPointerOverUi() const;
 
     InputField* focusedField() const { return focused_.get(); }
     void setFocus(InputField* field);

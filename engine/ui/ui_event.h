@@ -45,7 +45,6 @@ class UiEvent {
     const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
     size_t persistentCount() const { return persistent_.size(); }
     size_t listenerCount() const { return listeners_.size(); }
-    void addPersistentCall(PersistentCall c) { persistent_.push_back(std::move(c)); }
 
   private:
     std::vector<PersistentCall> persistent_;

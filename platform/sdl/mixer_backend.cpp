@@ -114,13 +114,4 @@ void MixerBackend::setPaused(bool paused) {
         Mix_Resume(-1);
 }
 
-void MixerBackend::forget(const engine::AudioClip& clip) {
-    auto it = chunks_.find(&clip);
-    if (it == chunks_.end()) return;
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second->chunk) Mix_HaltChannel(ch);
-    if (it->second->chunk) Mix_FreeChunk(it->second->chunk);
-    chunks_.erase(it);
-}
-
 }  // namespace platform

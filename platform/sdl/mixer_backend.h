@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: each clip becomes a mixer chunk in the device's format the first
-// time it plays; each voice (audio source) owns the channels it started, so stopping a
-// source stops its clip and its one-shots.
+// time it plays, and is kept as long as the clip (the asset store keeps clips for the whole
+// run); each voice (audio source) owns the channels it started, so stopping a source stops
+// its clip and its one-shots.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,6 @@ class MixerBackend final : public engine::AudioBackend {
     void playOneShot(engine::VoiceId voice, const engine::AudioClip& clip, float volume) override;
     void setVolume(engine::VoiceId voice, float volume) override;
     void setPaused(bool paused) override;
-    void forget(const engine::AudioClip& clip) override;
 
   private:
     MixerBackend() = default;
