@@ -58,15 +58,16 @@ class BackendApi {
   private:
     int64_t now() const;
     std::string authenticate(const std::string& token);
-    ApiResponse loginCustomId(const std::string& body);
-    ApiResponse loginAndroidDevice(const std::string& body);
-    ApiResponse loginGameCenter(const std::string& body);
-    ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
+    // The calls: each takes the session's player (empty for the logins) and the body.
+    ApiResponse loginCustomId(const std::string& player, const std::string& body);
+    ApiResponse loginAndroidDevice(const std::string& player, const std::string& body);
+    ApiResponse loginGameCenter(const std::string& player, const std::string& body);
     ApiResponse updateDisplayName(const std::string& player, const std::string& body);
     ApiResponse getUserData(const std::string& player, const std::string& body);
     ApiResponse updateUserData(const std::string& player, const std::string& body);
     ApiResponse updateStatistics(const std::string& player, const std::string& body);
-    ApiResponse getLeaderboard(const std::string& body);
+    ApiResponse getLeaderboard(const std::string& player, const std::string& body);
+    ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
     void checkTitle(const std::string& titleId) const;
 
     BackendStore& store_;
