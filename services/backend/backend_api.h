@@ -52,9 +52,6 @@ class BackendApi {
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
 
-    SessionTable& sessions() { return sessions_; }
-    const ApiSettings& settings() const { return settings_; }
-
   private:
     int64_t now() const;
     std::string authenticate(const std::string& token);
