@@ -6,7 +6,6 @@ class SecondaryService::Placement : public Loadable {
   public:
     Placement(AdRuntime& runtime, std::string id) : Loadable(runtime), id_(std::move(id)) {}
     const std::string& id() const { return id_; }
-    bool ready() const { return loadState() == State::Loaded; }
     void load() { startLoading(); }
     void used() { consume(); }
 
@@ -35,7 +34,7 @@ bool SecondaryService::isReady() const {
 bool SecondaryService::isReady(const std::string& placementId) const {
     if (!initialized_ || runtime_.isShowing()) return false;
     auto it = placements_.find(placementId);
-    return it != placements_.end() && it->second->ready();
+    return it != placements_.end() && it->second->isLoaded();
 }
 
 void SecondaryService::show() {
