@@ -97,7 +97,6 @@ LoginAnswer readLogin(const Value& v) {
 }  // namespace
 
 struct HttpBackend::Impl {
-    HttpBackendOptions options;
     std::string prefix;    // path prefix of the base address, without a trailing '/'
     std::string urlError;  // why the base address can't be used
     // Used by the jobs on the worker, and stopped by the interrupt; made before any job is
@@ -105,7 +104,7 @@ struct HttpBackend::Impl {
     std::unique_ptr<httplib::Client> client;
     engine::RequestWorker worker;  // after the client: stops before it goes
 
-    explicit Impl(HttpBackendOptions o) : options(std::move(o)), worker(options.lockstep) {
+    explicit Impl(const HttpBackendOptions& options) : worker(options.lockstep) {
         auto url = engine::parseUrl(options.baseUrl, urlError);
         if (!url) {
             urlError = "the back-end address can't be used: " + urlError;
@@ -191,8 +190,7 @@ struct HttpBackend::Impl {
     }
 };
 
-HttpBackend::HttpBackend(HttpBackendOptions options)
-    : impl_(std::make_unique<Impl>(std::move(options))) {}
+HttpBackend::HttpBackend(HttpBackendOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
 HttpBackend::~HttpBackend() {
     // The last saves of a closing game still go out (a dead server costs the timeouts).
