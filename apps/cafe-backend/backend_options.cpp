@@ -33,56 +33,47 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     o.server.threads = 8;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
+        // The option's value into `out`; false, with `error` set, when there is none.
+        auto text = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
-                return std::nullopt;
+                return false;
             }
-            return args[++i];
+            out = args[++i];
+            return true;
         };
+        auto number = [&](int min, int max, int& out) {
+            std::string v;
+            if (!text(v)) return false;
+            if (readInt(v, min, max, out)) return true;
+            error = a + " takes a number from " + std::to_string(min) + " to " +
+                    std::to_string(max) + ", not '" + v + "'";
+            return false;
+        };
+        bool ok = true;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--title") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.api.titleId = *v;
+            ok = text(o.api.titleId);
         } else if (a == "--db") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.database = *v;
+            ok = text(o.database);
         } else if (a == "--bind") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            o.server.bindAddress = *v;
+            ok = text(o.server.bindAddress);
         } else if (a == "--port") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (!readInt(*v, 0, 65535, o.server.port)) {
-                error = "--port takes a number from 0 to 65535, not '" + *v + "'";
-                return std::nullopt;
-            }
+            ok = number(0, 65535, o.server.port);
         } else if (a == "--threads") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (!readInt(*v, 1, 256, o.server.threads)) {
-                error = "--threads takes a number from 1 to 256, not '" + *v + "'";
-                return std::nullopt;
-            }
+            ok = number(1, 256, o.server.threads);
         } else if (a == "--session-hours") {
-            auto v = value();
             int hours = 0;
-            if (!v) return std::nullopt;
-            if (!readInt(*v, 1, 24 * 90, hours)) {
-                error = "--session-hours takes a number from 1 to 2160, not '" + *v + "'";
-                return std::nullopt;
-            }
+            ok = number(1, 24 * 90, hours);
             o.api.sessionLifetimeSeconds = int64_t{hours} * 3600;
         } else {
             error = "unknown option '" + a + "'";
-            return std::nullopt;
+            ok = false;
         }
+        if (!ok) return std::nullopt;
     }
     if (!o.help && o.api.titleId.empty()) {
         error = "--title ID is needed: the game title this server serves";

@@ -9,9 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "services/backend/backend_api.h"
-#include "services/backend/backend_server.h"
-#include "services/backend/backend_store.h"
+#include "services/backend/backend_host.h"
 #include "services/backend/http_backend.h"
 #include "tests/support/test_world.h"
 
@@ -21,17 +19,15 @@ namespace {
 
 // One server for the whole run, over a database file (the real write path, synced).
 struct Bench {
-    Bench() : store(dir.path() + "/bench.sqlite3"), api(store, settings()) {
-        backend::ServerOptions o;
-        o.threads = 8;
-        server = std::make_unique<backend::BackendServer>(api, o);
+    Bench() : host(dir.path() + "/bench.sqlite3", settings(), options()) {
         std::string error;
-        if (!server->start(error)) std::abort();
+        if (!host.server.start(error)) std::abort();
         // A board of a thousand players.
         for (int i = 0; i < 1000; ++i) {
-            auto p = store.login(backend::IdKind::GameCenter, "G:" + std::to_string(i), true, 1);
-            store.setDisplayName(p->playerId, "Player " + std::to_string(i));
-            store.updateStatistics(p->playerId, {{"TotalScore", i * 7 % 5000, 0}});
+            auto p =
+                host.store.login(backend::IdKind::GameCenter, "G:" + std::to_string(i), true, 1);
+            host.store.setDisplayName(p->playerId, "Player " + std::to_string(i));
+            host.store.updateStatistics(p->playerId, {{"TotalScore", i * 7 % 5000, 0}});
         }
     }
     static backend::ApiSettings settings() {
@@ -39,10 +35,13 @@ struct Bench {
         s.titleId = "BENCH";
         return s;
     }
+    static backend::ServerOptions options() {
+        backend::ServerOptions o;
+        o.threads = 8;
+        return o;
+    }
     testing_support::TempDir dir;
-    backend::BackendStore store;
-    backend::BackendApi api;
-    std::unique_ptr<backend::BackendServer> server;
+    backend::BackendHost host;
 };
 
 Bench& bench() {
@@ -60,7 +59,7 @@ void wait(backend::HttpBackend& c, const std::atomic<bool>& done) {
 
 std::unique_ptr<backend::HttpBackend> loggedInClient(int thread) {
     auto c = std::make_unique<backend::HttpBackend>(
-        backend::HttpBackendOptions{bench().server->baseUrl(), false});
+        backend::HttpBackendOptions{bench().host.server.baseUrl(), false});
     std::atomic<bool> done{false};
     c->loginWithCustomId(
         {"bench-" + std::to_string(thread), true, "BENCH"},
@@ -83,7 +82,7 @@ std::string sampleRecord() {
 
 void BM_Login(benchmark::State& state) {
     bench();
-    backend::HttpBackend c({bench().server->baseUrl(), false});
+    backend::HttpBackend c({bench().host.server.baseUrl(), false});
     std::string id = "bench-login-" + std::to_string(state.thread_index());
     for (auto _ : state) {
         std::atomic<bool> done{false};

@@ -39,7 +39,6 @@ class RequestWorker {
     void poll();
     // Jobs submitted and not yet delivered by poll().
     uint64_t outstanding() const;
-    bool lockstep() const { return lockstep_; }
 
   private:
     void run();

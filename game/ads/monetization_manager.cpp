@@ -54,15 +54,18 @@ void MonetizationManager::start() {
     engine::Log& log = world().log();
     engine::Ref<MonetizationManager> self(this);
     auto& v = *rewardBasedVideoAd;
-    videoEvents_.push_back(v.onAdLoaded.subscribe(
-        [&log] { log.info("HandleRewardBasedVideoLoaded event received"); }));
+    // The events the manager only reports.
+    auto logged = [&](services::ads::Event<>& event, const char* line) {
+        videoEvents_.push_back(event.subscribe([&log, line] { log.info(line); }));
+    };
+    logged(v.onAdLoaded, "HandleRewardBasedVideoLoaded event received");
+    logged(v.onAdOpening, "HandleRewardBasedVideoOpened event received");
+    logged(v.onAdStarted, "HandleRewardBasedVideoStarted event received");
+    logged(v.onAdClosed, "HandleRewardBasedVideoClosed event received");
+    logged(v.onAdLeavingApplication, "HandleRewardBasedVideoLeftApplication event received");
     videoEvents_.push_back(v.onAdFailedToLoad.subscribe([&log](const std::string& message) {
         log.info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
     }));
-    videoEvents_.push_back(v.onAdOpening.subscribe(
-        [&log] { log.info("HandleRewardBasedVideoOpened event received"); }));
-    videoEvents_.push_back(v.onAdStarted.subscribe(
-        [&log] { log.info("HandleRewardBasedVideoStarted event received"); }));
     videoEvents_.push_back(
         v.onAdRewarded.subscribe([&log, self](const services::ads::Reward& reward) {
             log.info("HandleRewardBasedVideoRewarded event received for " + general(reward.amount) +
@@ -71,10 +74,6 @@ void MonetizationManager::start() {
             self->gameObject().sendMessage("RewardedVideoComplete");
             if (self) self->RequestRewardBasedVideo();
         }));
-    videoEvents_.push_back(v.onAdClosed.subscribe(
-        [&log] { log.info("HandleRewardBasedVideoClosed event received"); }));
-    videoEvents_.push_back(v.onAdLeavingApplication.subscribe(
-        [&log] { log.info("HandleRewardBasedVideoLeftApplication event received"); }));
 }
 
 void MonetizationManager::onDestroy() {

@@ -3,8 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/audio/audio_clips_source.h"
-#include "game/audio/sound_manager.h"
+#include "game/gameplay/scene_links.h"
+#include "game/menus/scene_change.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -14,13 +14,6 @@ namespace {
 template <class T>
 T* at(const std::vector<engine::Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
-}
-
-void changeScene(engine::World& world, const char* scene) {
-    if (GameManager* gm = GameManager::instance.get())
-        gm->ChangeScene(scene);
-    else
-        world.loadScene(scene);
 }
 
 }  // namespace
@@ -52,15 +45,11 @@ void LevelSelection::LevelSeletion(int level) {
 }
 
 void LevelSelection::LockButton() {
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayEffect(clips->LockedButton);
+    links::playEffect(world(), &AudioClipsSource::LockedButton);
 }
 
 void LevelSelection::OnBackClick() {
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayEffect(clips->GenericButtonClip);
+    links::playEffect(world(), &AudioClipsSource::GenericButtonClip);
     changeScene(world(), "MainMenu");
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
 #include "game/menus/percent_text.h"
-#include "game/state/game_manager.h"
+#include "game/menus/scene_change.h"
 
 namespace game {
 
@@ -39,10 +39,7 @@ engine::Routine LoadingHandler::loading() {
         if (load_->failed()) {
             // Nothing to play: back to the menu rather than a loading screen for ever.
             world().log().error("The game could not be loaded: " + load_->error());
-            if (GameManager* gm = GameManager::instance.get())
-                gm->ChangeScene("MainMenu");
-            else
-                world().loadScene("MainMenu");
+            changeScene(world(), "MainMenu");
             co_return;
         }
         showProgress(load_->progress());

@@ -11,8 +11,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/monetization_manager.h"
-#include "game/audio/audio_clips_source.h"
 #include "game/audio/sound_manager.h"
+#include "game/gameplay/scene_links.h"
+#include "game/menus/scene_change.h"
 #include "game/online/cloud_profile_manager.h"
 #include "game/state/game_manager.h"
 
@@ -36,11 +37,20 @@ engine::Image* firstChildImage(const engine::Button* b) {
     return nullptr;
 }
 
-void setActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
+// The balance stops at the largest amount it can hold rather than wrapping round.
+void credit(GameData& record, int amount) {
+    int64_t sum = int64_t{record.Cash} + amount;
+    record.Cash = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
+
+using links::setActive;
+
+GameData* MainMenuHandler::record() const {
+    return GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
+}
 
 void MainMenuHandler::awake() {
     if (!instance) instance = this;
@@ -74,8 +84,7 @@ void MainMenuHandler::start() {
             .setLoops(-1, engine::LoopType::Yoyo);
     }
     if (MonetizationManager* ads = MonetizationManager::instance.get()) {
-        const GameData* record = Gdata.get();
-        if (!record || !record->RemoveAds) {
+        if (!Gdata || !Gdata->RemoveAds) {
             ads->RequestInterstitialAds();
             ads->showBannerAd();
         }
@@ -88,13 +97,9 @@ void MainMenuHandler::onDestroy() {
     if (!pending_.empty()) {
         std::vector<PendingCredit> left;
         left.swap(pending_);
-        GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
-        if (record) {
-            for (const auto& c : left) {
-                int64_t sum = int64_t{record->Cash} + c.amount;
-                record->Cash = static_cast<int32_t>(std::clamp<int64_t>(
-                    sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-            }
+        if (GameData* data = record()) {
+            for (const auto& c : left)
+                credit(*data, c.amount);
             if (CloudProfileManager* cloud = CloudProfileManager::Instance.get())
                 cloud->SendGameData();
         }
@@ -103,18 +108,16 @@ void MainMenuHandler::onDestroy() {
 }
 
 void MainMenuHandler::showQualityMark(int level) {
-    for (int k = 1; k <= 3; ++k) {
-        if (k != level || static_cast<size_t>(k) > GraphicsBtn.size()) continue;
-        if (static_cast<size_t>(k) > GraphicsImage.size()) continue;
-        if (engine::Image* img = firstChildImage(GraphicsBtn[k - 1].get()))
-            img->sprite = GraphicsImage[k - 1];
-    }
+    // Levels 1 to 3, each marked on its button when the scene has both.
+    if (level < 1 || level > 3) return;
+    auto k = static_cast<size_t>(level);
+    if (k > GraphicsBtn.size() || k > GraphicsImage.size()) return;
+    if (engine::Image* img = firstChildImage(GraphicsBtn[k - 1].get()))
+        img->sprite = GraphicsImage[k - 1];
 }
 
 void MainMenuHandler::clickSound() {
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayEffect(clips->GenericButtonClip);
+    links::playEffect(world(), &AudioClipsSource::GenericButtonClip);
 }
 
 void MainMenuHandler::setFace(engine::Button* button, const SpriteRef& face) {
@@ -132,15 +135,15 @@ void MainMenuHandler::OnChangeNameBtnCLick() {
 void MainMenuHandler::SaveName() {
     std::string name = NameText ? NameText->text : std::string();
     if (name.empty()) name = "anonymous";
-    GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
-    if (record) {
-        record->PlayerName = name;
-        record->SetPlayerName = true;
+    GameData* data = record();
+    if (data) {
+        data->PlayerName = name;
+        data->SetPlayerName = true;
     }
     CloseName();
     if (engine::Text* t = firstText(NameButton.get())) t->text = name;
     world().prefs().setInt(kFirstTimeKey, 1);
-    if (record) record->FirstTime = false;
+    if (data) data->FirstTime = false;
     if (CloudProfileManager* cloud = CloudProfileManager::Instance.get()) {
         cloud->UpdatePlayerDisplayName();
         cloud->SendGameData();
@@ -169,9 +172,7 @@ void MainMenuHandler::CloseAddCashFirstTime(int i) {
 }
 
 void MainMenuHandler::StopVideo() {
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayBackgroundMusic(clips->MainMenuClip);
+    links::playMusic(world(), &AudioClipsSource::MainMenuClip);
     if (engine::Camera* cam = engine::Camera::main(world()))
         if (auto* video = cam->gameObject().getComponent<engine::VideoPlayer>())
             video->setEnabled(false);
@@ -263,9 +264,7 @@ void MainMenuHandler::OnWatchVideoSuccessfully() {
     world().time().setTimeScale(1);
     setActive(MainPanel, true);
     AddCash(world().random().range(1000, 2000));
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayEffect(clips->RewardedVideoWatched);
+    links::playEffect(world(), &AudioClipsSource::RewardedVideoWatched);
 }
 
 void MainMenuHandler::OnPlayBtnClick() {
@@ -297,10 +296,7 @@ void MainMenuHandler::OnPlayBtnClick() {
 
 void MainMenuHandler::ToLevel() {
     if (MonetizationManager* ads = MonetizationManager::instance.get()) ads->showInterstitialAd();
-    if (GameManager* gm = GameManager::instance.get())
-        gm->ChangeScene("Level");
-    else
-        world().loadScene("Level");
+    changeScene(world(), "Level");
 }
 
 void MainMenuHandler::AddCash(int amount) {
@@ -326,16 +322,8 @@ void MainMenuHandler::landCash(int id) {
     if (it == pending_.end()) return;
     int amount = it->amount;
     pending_.erase(it);
-    GameData* record = GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
-    if (record) {
-        // The balance stops at the largest amount it can hold rather than wrapping round.
-        int64_t sum = int64_t{record->Cash} + amount;
-        record->Cash = static_cast<int32_t>(std::clamp<int64_t>(
-            sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    }
-    SoundManager* sound = SoundManager::Instance(world());
-    AudioClipsSource* clips = AudioClipsSource::Instance.get();
-    if (sound && clips) sound->PlayEffect(clips->AddCash);
+    if (GameData* data = record()) credit(*data, amount);
+    links::playEffect(world(), &AudioClipsSource::AddCash);
     ShowCash();
     if (CashText)
         world()
@@ -346,9 +334,8 @@ void MainMenuHandler::landCash(int id) {
 }
 
 void MainMenuHandler::ShowCash() {
-    const GameData* record =
-        GameManager::instance ? GameManager::instance->Gdata.get() : Gdata.get();
-    if (CashText && record) CashText->text = std::to_string(record->Cash);
+    const GameData* data = record();
+    if (CashText && data) CashText->text = std::to_string(data->Cash);
 }
 
 void MainMenuHandler::EnableWatchVideoButton() {

@@ -93,6 +93,8 @@ class MainMenuHandler : public engine::Component {
     static void describe(engine::TypeBuilder<MainMenuHandler>& t);
 
   private:
+    // The record the menu shows and credits: the game manager's when there is one.
+    GameData* record() const;
     void clickSound();
     void showQualityMark(int level);
     void setFace(engine::Button* button, const SpriteRef& face);

@@ -17,6 +17,20 @@ namespace backend = services::backend;
 static constexpr const char* kGameDataKey = "GameData";
 static constexpr const char* kTotalScore = "TotalScore";
 
+namespace {
+
+// An answer handler that calls the manager's own, and nothing once the manager has gone.
+template <class Answer>
+std::function<void(const Answer&)> whileAlive(CloudProfileManager* manager,
+                                              void (CloudProfileManager::*handler)(const Answer&)) {
+    engine::Ref<CloudProfileManager> self = manager;
+    return [self, handler](const Answer& a) {
+        if (self) (self.get()->*handler)(a);
+    };
+}
+
+}  // namespace
+
 void CloudProfileManager::awake() {
     if (!Instance) Instance = this;
     world().markPersistent(&gameObject());
@@ -33,28 +47,16 @@ void CloudProfileManager::start() {
     if (!c) return;
     if (PC) {
         backend::CustomIdLogin request{customIdOfThisInstallation(), true, TitleID};
-        engine::Ref<CloudProfileManager> self = this;
-        c->loginWithCustomId(
-            request,
-            [self](const backend::LoginResult& r) {
-                if (self) self->CustomIdLoginResultCallBack(r);
-            },
-            [self](const backend::Error& e) {
-                if (self) self->CustomIdLoginErrorCallBack(e);
-            });
+        c->loginWithCustomId(request,
+                             whileAlive(this, &CloudProfileManager::CustomIdLoginResultCallBack),
+                             whileAlive(this, &CloudProfileManager::CustomIdLoginErrorCallBack));
     }
     if (Andriod) {
         GetDeviceID_Name();
         backend::AndroidDeviceLogin request{DeviceId, DeviceName, OS, true, TitleID};
-        engine::Ref<CloudProfileManager> self = this;
-        c->loginWithAndroidDevice(
-            request,
-            [self](const backend::LoginResult& r) {
-                if (self) self->DeviceLoginResultCallBack(r);
-            },
-            [self](const backend::Error& e) {
-                if (self) self->DeviceLoginErrorCallBack(e);
-            });
+        c->loginWithAndroidDevice(request,
+                                  whileAlive(this, &CloudProfileManager::DeviceLoginResultCallBack),
+                                  whileAlive(this, &CloudProfileManager::DeviceLoginErrorCallBack));
     }
     if (iOS) {
         // No platform social sign-in exists on this device: the local user is never signed in.

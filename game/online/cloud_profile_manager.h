@@ -73,8 +73,8 @@ class CloudProfileManager : public engine::Component {
     void showLeaderboard(const std::string& stat,
                          const std::optional<std::vector<services::backend::LeaderboardRow>>& rows);
 
-    std::string displayNameRequest_;
-    std::string installationId_;  // the display-name request, filled before sending
+    std::string displayNameRequest_;  // the display-name request, filled before sending
+    std::string installationId_;      // read or made once, by installationId()
 };
 
 }  // namespace game

@@ -20,6 +20,12 @@ constexpr const char* kDateKey = "_date";
 constexpr const char* kStandby = "Standby";
 constexpr double kOneDay = 24 * 3600;
 
+// The claim counts from the server clock's last answer.
+void recordClaim(engine::Preferences& prefs, const OnlineTimeManager& clock) {
+    prefs.setString(kTimerKey, clock.getCurrentTimeNow());
+    prefs.setInt(kDateKey, clock.getCurrentDateNow());
+}
+
 }  // namespace
 
 bool DailyReward::coolDownIsValid() const {
@@ -89,8 +95,7 @@ void DailyReward::updateTime(bool serverTimeIsFresh) {
         return;
     }
     if (timer == kStandby) {
-        prefs.setString(kTimerKey, clock->getCurrentTimeNow());
-        prefs.setInt(kDateKey, clock->getCurrentDateNow());
+        recordClaim(prefs, *clock);
         world().log().info("Day had passed - configuring now");
         _configTimerSettings();
         return;
@@ -120,8 +125,7 @@ void DailyReward::_configTimerSettings() {
         world().log().warning(
             "==> The stored claim time can't be read; the cool-down starts "
             "again from the server's time");
-        prefs.setString(kTimerKey, clock->getCurrentTimeNow());
-        prefs.setInt(kDateKey, clock->getCurrentDateNow());
+        recordClaim(prefs, *clock);
         claimedAt = now;
     }
     _startTime = *claimedAt;
@@ -149,7 +153,7 @@ void DailyReward::update(float dt) {
     if (world().prefs().getString(kTimerKey).empty()) return;
     _value -= static_cast<float>(dt / _endTime);
     if (_progress) _progress->fillAmount = std::clamp(_value, 0.0f, 1.0f);
-    if (_value <= 0 && !_timerComplete) {
+    if (_value <= 0) {
         validateTime();
         _timerComplete = true;
     }

@@ -43,17 +43,6 @@ struct Fetch {
     engine::HttpResponse response;
 };
 
-std::vector<std::string> splitAtSlash(const std::string& s) {
-    std::vector<std::string> pieces(1);
-    for (char c : s) {
-        if (c == '/')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
-
 }  // namespace
 
 engine::Routine OnlineTimeManager::getTime(std::shared_ptr<bool> fresh) {
@@ -79,7 +68,7 @@ engine::Routine OnlineTimeManager::getTime(std::shared_ptr<bool> fresh) {
     const engine::HttpResponse& r = fetch->response;
     w.log().info(r.succeeded() ? "got the php information" : "Error");
     _timeData = r.body;
-    std::vector<std::string> pieces = splitAtSlash(r.body);
+    std::vector<std::string> pieces = splitAt(r.body, '/');
     w.log().info("The date is : " + pieces[0]);
     if (pieces.size() < 2) co_return;
     w.log().info("The time is : " + pieces[1]);

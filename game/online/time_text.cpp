@@ -2,13 +2,10 @@
 
 #include <charconv>
 #include <climits>
-#include <vector>
 
 namespace game {
 
-namespace {
-
-std::vector<std::string> split(const std::string& s, char sep) {
+std::vector<std::string> splitAt(const std::string& s, char sep) {
     std::vector<std::string> out(1);
     for (char c : s) {
         if (c == sep)
@@ -18,6 +15,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
     }
     return out;
 }
+
+namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -35,7 +34,7 @@ std::optional<int> digitsOnly(const std::string& s, int max) {
 }  // namespace
 
 std::optional<int> dateNumber(const std::string& date) {
-    std::vector<std::string> fields = split(date, '-');
+    std::vector<std::string> fields = splitAt(date, '-');
     std::string joined;
     for (size_t i = 0; i < fields.size() && i < 3; ++i)
         joined += fields[i];
@@ -62,7 +61,7 @@ std::optional<int> dateNumber(const std::string& date) {
 }
 
 std::optional<int> secondsOfDay(const std::string& time) {
-    std::vector<std::string> fields = split(time, ':');
+    std::vector<std::string> fields = splitAt(time, ':');
     if (fields.size() != 3) return std::nullopt;
     auto h = digitsOnly(fields[0], 23);
     auto m = digitsOnly(fields[1], 59);

@@ -89,7 +89,7 @@ bool AdOverlay::build(AdServices& services) {
     root->addComponent<RectTransform>()->stretch();
     root_ = root;
 
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kPositions; ++i) {
         auto pos = static_cast<AdPosition>(i);
         Placement pl = placement(pos);
         std::string name = std::string("Banner") + adPositionName(pos);
@@ -145,10 +145,10 @@ bool AdOverlay::build(AdServices& services) {
 void AdOverlay::sync(const OverlayState& state, AdServices& services) {
     if (!root_ && state.banners.empty() && !state.fullScreen) return;
     if (!root_ && !build(services)) return;
-    bool shown[7] = {};
+    bool shown[kPositions] = {};
     for (const auto& b : state.banners)
         shown[static_cast<int>(b.position)] = true;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kPositions; ++i)
         if (banners_[i] && banners_[i]->activeSelf() != shown[i]) banners_[i]->setActive(shown[i]);
 
     if (!fullScreen_) return;

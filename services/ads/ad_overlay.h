@@ -18,6 +18,8 @@ class AdOverlay {
   public:
     // Drawn above every game canvas.
     static constexpr int kSortingOrder = 30000;
+    // One banner strip for each AdPosition.
+    static constexpr int kPositions = static_cast<int>(AdPosition::TopRight) + 1;
 
     explicit AdOverlay(engine::World& world) : world_(world) {}
     // Shows `state`; `services` takes the close and follow-the-ad controls. Does nothing in
@@ -28,7 +30,7 @@ class AdOverlay {
     bool build(AdServices& services);
     engine::World& world_;
     engine::Ref<engine::GameObject> root_;
-    engine::Ref<engine::GameObject> banners_[7];
+    engine::Ref<engine::GameObject> banners_[kPositions];
     engine::Ref<engine::GameObject> fullScreen_;
     engine::Ref<engine::Text> title_;
     engine::Ref<engine::Text> countdown_;

@@ -44,6 +44,7 @@ class Loadable : public std::enable_shared_from_this<Loadable> {
     enum class State { Idle, Loading, Loaded, Failed };
     virtual ~Loadable() = default;
     State loadState() const { return state_; }
+    bool isLoaded() const { return state_ == State::Loaded; }
 
   protected:
     explicit Loadable(AdRuntime& runtime) : runtime_(runtime) {}

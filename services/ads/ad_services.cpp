@@ -25,10 +25,6 @@ void AdServices::beginFrame() {
     runtime_.step(world_.time().realDeltaNanos());
 }
 
-}  // namespace services::ads
-
-namespace services::ads {
-
 void AdServices::lateUpdate() {
     overlayView_->sync(overlay(), *this);
 }

@@ -46,7 +46,7 @@ void BannerView::destroy() {
 }
 
 InterstitialAd::InterstitialAd(AdRuntime& runtime, std::string adUnitId)
-    : Loadable(runtime), adUnitId_(std::move(adUnitId)) {}
+    : FullScreenLoadable(runtime), adUnitId_(std::move(adUnitId)) {}
 
 void InterstitialAd::loadAd(const AdRequest&) {
     startLoading(!adUnitId_.empty());
@@ -65,8 +65,7 @@ void InterstitialAd::show() {
 }
 
 void RewardBasedVideoAd::loadAd(const AdRequest&, const std::string& adUnitId) {
-    adUnitId_ = adUnitId;
-    startLoading(!adUnitId_.empty());
+    startLoading(!adUnitId.empty());
 }
 
 void RewardBasedVideoAd::show() {

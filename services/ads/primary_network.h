@@ -39,7 +39,6 @@ class BannerView : public Loadable {
     // Takes the banner off the screen for good.
     void destroy();
 
-    bool isLoaded() const { return loadState() == State::Loaded; }
     bool isVisible() const { return isLoaded() && !hidden_ && !destroyed_; }
     bool isDestroyed() const { return destroyed_; }
 
@@ -51,48 +50,47 @@ class BannerView : public Loadable {
     bool destroyed_ = false;
 };
 
-class InterstitialAd : public Loadable {
+// What the interstitial and the rewarded video share: the events of loading and of being
+// shown.
+class FullScreenLoadable : public Loadable {
+  public:
+    Event<> onAdLoaded;
+    Event<const std::string&> onAdFailedToLoad;
+    Event<> onAdOpening;
+    Event<> onAdClosed;
+
+  protected:
+    using Loadable::Loadable;
+
+  private:
+    void loaded() override { onAdLoaded.raise(); }
+    void failedToLoad(const std::string& m) override { onAdFailedToLoad.raise(m); }
+};
+
+class InterstitialAd : public FullScreenLoadable {
   public:
     InterstitialAd(AdRuntime& runtime, std::string adUnitId);
 
     const std::string& adUnitId() const { return adUnitId_; }
     void loadAd(const AdRequest& request);
-    bool isLoaded() const { return loadState() == State::Loaded; }
     // Shows it when loaded (and no other ad is up); an interstitial is used up by showing.
     void show();
 
-    Event<> onAdLoaded;
-    Event<const std::string&> onAdFailedToLoad;
-    Event<> onAdOpening;
-    Event<> onAdClosed;
-
   private:
-    void loaded() override { onAdLoaded.raise(); }
-    void failedToLoad(const std::string& m) override { onAdFailedToLoad.raise(m); }
     std::string adUnitId_;
 };
 
-class RewardBasedVideoAd : public Loadable {
+class RewardBasedVideoAd : public FullScreenLoadable {
   public:
-    explicit RewardBasedVideoAd(AdRuntime& runtime) : Loadable(runtime) {}
+    explicit RewardBasedVideoAd(AdRuntime& runtime) : FullScreenLoadable(runtime) {}
 
     void loadAd(const AdRequest& request, const std::string& adUnitId);
-    bool isLoaded() const { return loadState() == State::Loaded; }
     // Shows the loaded video; it is used up by showing.
     void show();
 
-    Event<> onAdLoaded;
-    Event<const std::string&> onAdFailedToLoad;
-    Event<> onAdOpening;
     Event<> onAdStarted;
     Event<const Reward&> onAdRewarded;
-    Event<> onAdClosed;
     Event<> onAdLeavingApplication;
-
-  private:
-    void loaded() override { onAdLoaded.raise(); }
-    void failedToLoad(const std::string& m) override { onAdFailedToLoad.raise(m); }
-    std::string adUnitId_;
 };
 
 class PrimaryNetwork {

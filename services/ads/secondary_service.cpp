@@ -4,26 +4,20 @@ namespace services::ads {
 
 class SecondaryService::Placement : public Loadable {
   public:
-    Placement(AdRuntime& runtime, std::string id) : Loadable(runtime), id_(std::move(id)) {}
-    const std::string& id() const { return id_; }
-    bool ready() const { return loadState() == State::Loaded; }
+    explicit Placement(AdRuntime& runtime) : Loadable(runtime) {}
     void load() { startLoading(); }
     void used() { consume(); }
-
-  private:
-    std::string id_;
 };
 
 SecondaryService::SecondaryService(AdRuntime& runtime, std::vector<std::string> placements)
     : runtime_(runtime), order_(std::move(placements)) {
     for (const auto& id : order_)
-        placements_[id] = std::make_shared<Placement>(runtime_, id);
+        placements_[id] = std::make_shared<Placement>(runtime_);
 }
 
 void SecondaryService::initialize(const std::string& gameId) {
     if (initialized_ || gameId.empty()) return;
     initialized_ = true;
-    gameId_ = gameId;
     for (const auto& id : order_)
         placements_[id]->load();
 }
@@ -35,7 +29,7 @@ bool SecondaryService::isReady() const {
 bool SecondaryService::isReady(const std::string& placementId) const {
     if (!initialized_ || runtime_.isShowing()) return false;
     auto it = placements_.find(placementId);
-    return it != placements_.end() && it->second->ready();
+    return it != placements_.end() && it->second->isLoaded();
 }
 
 void SecondaryService::show() {

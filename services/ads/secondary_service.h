@@ -24,11 +24,10 @@ class SecondaryService {
     explicit SecondaryService(AdRuntime& runtime, std::vector<std::string> placements = {
                                                       kDefaultPlacement, kRewardedPlacement});
 
-    // Starts loading every placement. Initializing again with the same id changes nothing;
-    // an empty id leaves the service uninitialized (nothing is ever ready).
+    // Starts loading every placement. Initializing again changes nothing; an empty id leaves
+    // the service uninitialized (nothing is ever ready).
     void initialize(const std::string& gameId);
     bool isInitialized() const { return initialized_; }
-    const std::string& gameId() const { return gameId_; }
 
     bool isReady() const;
     bool isReady(const std::string& placementId) const;
@@ -38,15 +37,12 @@ class SecondaryService {
     void show(const std::string& placementId);
     void show(const std::string& placementId, ShowOptions options);
 
-    const std::vector<std::string>& placements() const { return order_; }
-
   private:
     class Placement;
     AdRuntime& runtime_;
     std::vector<std::string> order_;
     std::map<std::string, std::shared_ptr<Placement>, std::less<>> placements_;
     bool initialized_ = false;
-    std::string gameId_;
 };
 
 }  // namespace services::ads

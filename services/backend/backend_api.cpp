@@ -63,38 +63,27 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             std::string text = settings_.timeText ? settings_.timeText() : localTimeText(now());
             return ApiResponse{200, text, "text/plain; charset=utf-8"};
         }
-        using Handler = ApiResponse (BackendApi::*)(const std::string&, const std::string&);
         struct Route {
             const char* path;
-            Handler handler;
+            bool session;  // false for the logins, the only calls made without one
+            ApiResponse (BackendApi::*handler)(const std::string& player, const std::string& body);
         };
-        // Logins are the only calls without a session.
-        if (r.path == wire::kLoginCustomId || r.path == wire::kLoginAndroidDevice ||
-            r.path == wire::kLoginGameCenter) {
-            if (r.method != "POST")
-                throw ApiError(405, wire::kMethodNotAllowed, r.path + " takes POST");
-            if (r.path == wire::kLoginCustomId) return loginCustomId(r.body);
-            if (r.path == wire::kLoginAndroidDevice) return loginAndroidDevice(r.body);
-            return loginGameCenter(r.body);
-        }
         static const Route routes[] = {
-            {wire::kDisplayName, &BackendApi::updateDisplayName},
-            {wire::kGetUserData, &BackendApi::getUserData},
-            {wire::kUpdateUserData, &BackendApi::updateUserData},
-            {wire::kUpdateStatistics, &BackendApi::updateStatistics},
+            {wire::kLoginCustomId, false, &BackendApi::loginCustomId},
+            {wire::kLoginAndroidDevice, false, &BackendApi::loginAndroidDevice},
+            {wire::kLoginGameCenter, false, &BackendApi::loginGameCenter},
+            {wire::kDisplayName, true, &BackendApi::updateDisplayName},
+            {wire::kGetUserData, true, &BackendApi::getUserData},
+            {wire::kUpdateUserData, true, &BackendApi::updateUserData},
+            {wire::kUpdateStatistics, true, &BackendApi::updateStatistics},
+            {wire::kGetLeaderboard, true, &BackendApi::getLeaderboard},
         };
         for (const Route& route : routes) {
             if (r.path != route.path) continue;
             if (r.method != "POST")
                 throw ApiError(405, wire::kMethodNotAllowed, r.path + " takes POST");
-            std::string player = authenticate(r.token);
+            std::string player = route.session ? authenticate(r.token) : std::string();
             return (this->*route.handler)(player, r.body);
-        }
-        if (r.path == wire::kGetLeaderboard) {
-            if (r.method != "POST")
-                throw ApiError(405, wire::kMethodNotAllowed, r.path + " takes POST");
-            authenticate(r.token);
-            return getLeaderboard(r.body);
         }
         throw ApiError(404, wire::kNotFound, "no such call: " + r.path);
     } catch (const ApiError& e) {
@@ -134,14 +123,14 @@ ApiResponse BackendApi::finishLogin(const std::optional<LoginOutcome>& outcome) 
     return json(out);
 }
 
-ApiResponse BackendApi::loginCustomId(const std::string& text) {
+ApiResponse BackendApi::loginCustomId(const std::string& /*player*/, const std::string& text) {
     Body b(text, {"titleId", "customId", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("customId", kIdBytes);
     return finishLogin(store_.login(IdKind::CustomId, id, b.flag("createAccount", false), now()));
 }
 
-ApiResponse BackendApi::loginAndroidDevice(const std::string& text) {
+ApiResponse BackendApi::loginAndroidDevice(const std::string& /*player*/, const std::string& text) {
     Body b(text, {"titleId", "deviceId", "deviceModel", "os", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("deviceId", kIdBytes);
@@ -151,7 +140,7 @@ ApiResponse BackendApi::loginAndroidDevice(const std::string& text) {
         store_.login(IdKind::AndroidDevice, id, b.flag("createAccount", false), now(), model, os));
 }
 
-ApiResponse BackendApi::loginGameCenter(const std::string& text) {
+ApiResponse BackendApi::loginGameCenter(const std::string& /*player*/, const std::string& text) {
     Body b(text, {"titleId", "playerId", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("playerId", kIdBytes);
@@ -250,7 +239,7 @@ ApiResponse BackendApi::updateStatistics(const std::string& player, const std::s
     return json(out);
 }
 
-ApiResponse BackendApi::getLeaderboard(const std::string& text) {
+ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const std::string& text) {
     Body b(text, {"statistic", "start", "maxRows", "profile"});
     std::string statistic = b.id("statistic", kStatisticNameBytes);
     auto start =

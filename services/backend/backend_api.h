@@ -52,21 +52,19 @@ class BackendApi {
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
 
-    SessionTable& sessions() { return sessions_; }
-    const ApiSettings& settings() const { return settings_; }
-
   private:
     int64_t now() const;
     std::string authenticate(const std::string& token);
-    ApiResponse loginCustomId(const std::string& body);
-    ApiResponse loginAndroidDevice(const std::string& body);
-    ApiResponse loginGameCenter(const std::string& body);
-    ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
+    // The calls: each takes the session's player (empty for the logins) and the body.
+    ApiResponse loginCustomId(const std::string& player, const std::string& body);
+    ApiResponse loginAndroidDevice(const std::string& player, const std::string& body);
+    ApiResponse loginGameCenter(const std::string& player, const std::string& body);
     ApiResponse updateDisplayName(const std::string& player, const std::string& body);
     ApiResponse getUserData(const std::string& player, const std::string& body);
     ApiResponse updateUserData(const std::string& player, const std::string& body);
     ApiResponse updateStatistics(const std::string& player, const std::string& body);
-    ApiResponse getLeaderboard(const std::string& body);
+    ApiResponse getLeaderboard(const std::string& player, const std::string& body);
+    ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
     void checkTitle(const std::string& titleId) const;
 
     BackendStore& store_;

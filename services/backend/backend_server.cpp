@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/url.h"
 #include "services/backend/backend_wire.h"
 
 namespace services::backend {
@@ -109,17 +110,11 @@ void BackendServer::stop() {
     }
 }
 
-bool BackendServer::running() const {
-    return impl_->server.is_running();
-}
-
 std::string BackendServer::baseUrl() const {
-    bool v6 = options_.bindAddress.find(':') != std::string::npos;
-    std::string host = options_.bindAddress == "0.0.0.0" ? "127.0.0.1"
-                       : options_.bindAddress == "::"    ? "[::1]"
-                       : v6                              ? "[" + options_.bindAddress + "]"
-                                                         : options_.bindAddress;
-    return "http://" + host + ":" + std::to_string(port_);
+    // A server on every address is reached on this machine's loopback one.
+    const std::string& bound = options_.bindAddress;
+    std::string host = bound == "0.0.0.0" ? "127.0.0.1" : bound == "::" ? "::1" : bound;
+    return engine::Url{"http", host, port_, "/"}.origin();
 }
 
 }  // namespace services::backend

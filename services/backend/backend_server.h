@@ -30,7 +30,6 @@ class BackendServer {
     // when the address can't be bound.
     bool start(std::string& error);
     void stop();
-    bool running() const;
     int port() const { return port_; }
     // "http://address:port"
     std::string baseUrl() const;

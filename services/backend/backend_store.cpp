@@ -67,7 +67,7 @@ BackendStore::BackendStore(const std::string& file) : db_(file) {
                       std::to_string(found) + ")");
     Transaction t(db_);
     db_.exec(kSchema);
-    db_.exec("PRAGMA user_version=1");
+    db_.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     t.commit();
 }
 
@@ -76,11 +76,6 @@ std::optional<int64_t> BackendStore::accountRow(const std::string& playerId) {
     q.bind(1, playerId);
     if (!q.step()) return std::nullopt;
     return q.integer(0);
-}
-
-bool BackendStore::accountExists(const std::string& playerId) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return accountRow(playerId).has_value();
 }
 
 std::optional<LoginOutcome> BackendStore::login(IdKind kind, const std::string& externalId,

@@ -48,7 +48,6 @@ class BackendStore {
     std::optional<LoginOutcome> login(IdKind kind, const std::string& externalId, bool create,
                                       int64_t now, const std::string& deviceModel = {},
                                       const std::string& os = {});
-    bool accountExists(const std::string& playerId);
 
     void setDisplayName(const std::string& playerId, const std::string& name);
     std::optional<std::string> displayName(const std::string& playerId);

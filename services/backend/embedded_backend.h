@@ -5,14 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "services/backend/backend_client.h"
+#include "services/backend/backend_host.h"
+#include "services/backend/http_backend.h"
 
 namespace services::backend {
-
-class BackendStore;
-class BackendApi;
-class BackendServer;
-class HttpBackend;
 
 struct EmbeddedOptions {
     std::string databaseFile;  // ":memory:" for a back-end that forgets at exit
@@ -20,39 +16,28 @@ struct EmbeddedOptions {
     bool lockstep = false;
 };
 
-class EmbeddedBackend : public BackendClient {
+namespace detail {
+
+// The server half of an embedded back-end. It is the first base of EmbeddedBackend, so the
+// server is up before the client that talks to it is made, and stops only once that client
+// has gone (with its last saves delivered).
+struct EmbeddedServer {
+    explicit EmbeddedServer(const EmbeddedOptions& options);
+    BackendHost host;
+};
+
+}  // namespace detail
+
+class EmbeddedBackend : private detail::EmbeddedServer, public HttpBackend {
   public:
     // Nothing, with `error` set, when the database can't be opened or no port is free.
     static std::unique_ptr<EmbeddedBackend> start(const EmbeddedOptions& options,
                                                   std::string& error);
-    ~EmbeddedBackend() override;
 
-    std::string baseUrl() const;
-
-    bool isLoggedIn() const override;
-    void loginWithCustomId(const CustomIdLogin& request, Ok<LoginResult> ok, Fail fail) override;
-    void loginWithAndroidDevice(const AndroidDeviceLogin& request, Ok<LoginResult> ok,
-                                Fail fail) override;
-    void loginWithGameCenter(const GameCenterLogin& request, Ok<LoginResult> ok,
-                             Fail fail) override;
-    void updateDisplayName(const std::string& name, Ok<std::string> ok, Fail fail) override;
-    void getUserData(const std::optional<std::string>& playerId, Ok<UserData> ok,
-                     Fail fail) override;
-    void updateUserData(const std::map<std::string, std::string>& data, Ok<bool> ok,
-                        Fail fail) override;
-    void updateStatistic(const std::string& name, int32_t value, int32_t version, Ok<bool> ok,
-                         Fail fail) override;
-    void getLeaderboard(const std::string& statistic, int32_t start, int32_t maxRows,
-                        Ok<std::optional<std::vector<LeaderboardRow>>> ok, Fail fail) override;
-    void poll() override;
+    std::string baseUrl() const { return host.server.baseUrl(); }
 
   private:
-    EmbeddedBackend();
-    // In this order, so the client stops before the server, and the server before its store.
-    std::unique_ptr<BackendStore> store_;
-    std::unique_ptr<BackendApi> api_;
-    std::unique_ptr<BackendServer> server_;
-    std::unique_ptr<HttpBackend> client_;
+    explicit EmbeddedBackend(const EmbeddedOptions& options);
 };
 
 }  // namespace services::backend

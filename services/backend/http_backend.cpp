@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <mutex>
 
 #include "engine/core/json.h"
 #include "engine/net/request_worker.h"
@@ -73,6 +72,19 @@ struct LoginAnswer {
     std::string token;
 };
 
+// The main-thread completion that hands `value` to the caller's handler.
+template <class T>
+Completion deliver(const Ok<T>& ok, T value) {
+    return [ok, value = std::move(value)] {
+        if (ok) ok(value);
+    };
+}
+
+// The reader of an answer that carries nothing the game reads: arriving is success.
+std::function<Completion(const Value&)> acknowledged(const Ok<bool>& ok) {
+    return [ok](const Value&) { return deliver(ok, true); };
+}
+
 LoginAnswer readLogin(const Value& v) {
     LoginAnswer a;
     a.result.playerId = needString(v, "playerId");
@@ -85,14 +97,14 @@ LoginAnswer readLogin(const Value& v) {
 }  // namespace
 
 struct HttpBackend::Impl {
-    HttpBackendOptions options;
     std::string prefix;    // path prefix of the base address, without a trailing '/'
     std::string urlError;  // why the base address can't be used
-    std::mutex clientMutex;
-    std::unique_ptr<httplib::Client> client;  // used on the worker only
-    engine::RequestWorker worker;             // after the client: stops before it goes
+    // Used by the jobs on the worker, and stopped by the interrupt; made before any job is
+    // submitted, and never replaced.
+    std::unique_ptr<httplib::Client> client;
+    engine::RequestWorker worker;  // after the client: stops before it goes
 
-    explicit Impl(HttpBackendOptions o) : options(std::move(o)), worker(options.lockstep) {
+    explicit Impl(const HttpBackendOptions& options) : worker(options.lockstep) {
         auto url = engine::parseUrl(options.baseUrl, urlError);
         if (!url) {
             urlError = "the back-end address can't be used: " + urlError;
@@ -109,10 +121,7 @@ struct HttpBackend::Impl {
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
         if (url->scheme == "https") client->enable_server_certificate_verification(true);
-        worker.setInterrupt([this] {
-            std::lock_guard<std::mutex> lock(clientMutex);
-            if (client) client->stop();
-        });
+        worker.setInterrupt([this] { client->stop(); });
     }
 
     Answer post(const std::string& path, const std::string& body, const std::string& token) {
@@ -181,8 +190,7 @@ struct HttpBackend::Impl {
     }
 };
 
-HttpBackend::HttpBackend(HttpBackendOptions options)
-    : impl_(std::make_unique<Impl>(std::move(options))) {}
+HttpBackend::HttpBackend(HttpBackendOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
 HttpBackend::~HttpBackend() {
     // The last saves of a closing game still go out (a dead server costs the timeouts).
@@ -239,10 +247,7 @@ void HttpBackend::updateDisplayName(const std::string& name, Ok<std::string> ok,
         wire::kDisplayName, body, token_,
         [ok](const Value& v) -> Completion {
             needString(v, "displayName");
-            std::string text = engine::toJson(v);
-            return [ok, text] {
-                if (ok) ok(text);
-            };
+            return deliver(ok, engine::toJson(v));
         },
         std::move(fail));
 }
@@ -262,9 +267,7 @@ void HttpBackend::getUserData(const std::optional<std::string>& playerId, Ok<Use
                 for (const auto& [key, record] : d->asObject())
                     (*data)[key] = UserDataRecord{needString(record, "value")};
             }
-            return [ok, data] {
-                if (ok) ok(data);
-            };
+            return deliver(ok, std::move(data));
         },
         std::move(fail));
 }
@@ -277,14 +280,7 @@ void HttpBackend::updateUserData(const std::map<std::string, std::string>& data,
         entries.set(key, value);
     Value body = Value::object();
     body.set("data", std::move(entries));
-    impl_->call(
-        wire::kUpdateUserData, body, token_,
-        [ok](const Value&) -> Completion {
-            return [ok] {
-                if (ok) ok(true);
-            };
-        },
-        std::move(fail));
+    impl_->call(wire::kUpdateUserData, body, token_, acknowledged(ok), std::move(fail));
 }
 
 void HttpBackend::updateStatistic(const std::string& name, int32_t value, int32_t version,
@@ -298,14 +294,7 @@ void HttpBackend::updateStatistic(const std::string& name, int32_t value, int32_
     list.push(std::move(stat));
     Value body = Value::object();
     body.set("statistics", std::move(list));
-    impl_->call(
-        wire::kUpdateStatistics, body, token_,
-        [ok](const Value&) -> Completion {
-            return [ok] {
-                if (ok) ok(true);
-            };
-        },
-        std::move(fail));
+    impl_->call(wire::kUpdateStatistics, body, token_, acknowledged(ok), std::move(fail));
 }
 
 void HttpBackend::getLeaderboard(const std::string& statistic, int32_t start, int32_t maxRows,
@@ -338,9 +327,7 @@ void HttpBackend::getLeaderboard(const std::string& statistic, int32_t start, in
                     rows->push_back(std::move(row));
                 }
             }
-            return [ok, rows] {
-                if (ok) ok(rows);
-            };
+            return deliver(ok, std::move(rows));
         },
         std::move(fail));
 }

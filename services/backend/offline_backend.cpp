@@ -1,5 +1,7 @@
 #include "services/backend/offline_backend.h"
 
+#include "services/backend/backend_wire.h"
+
 namespace services::backend {
 
 void OfflineBackend::loginWithCustomId(const CustomIdLogin&, Ok<LoginResult>, Fail fail) {
@@ -18,7 +20,7 @@ void OfflineBackend::poll() {
     auto failures = std::move(pendingFailures_);
     pendingFailures_.clear();
     for (auto& f : failures)
-        if (f) f({"ServiceUnavailable", "this build plays without a game back-end"});
+        if (f) f({wire::kServiceUnavailable, "this build plays without a game back-end"});
 }
 
 }  // namespace services::backend

@@ -28,7 +28,6 @@ class Db {
     // Runs fixed SQL of our own (schema, pragmas, transactions). Throws DbError.
     void exec(const char* sql);
     int64_t lastInsertRowId() const;
-    int changes() const;
     sqlite3* handle() const { return db_; }
 
   private:

@@ -6,9 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "services/backend/backend_api.h"
-#include "services/backend/backend_server.h"
-#include "services/backend/backend_store.h"
+#include "services/backend/backend_host.h"
 #include "services/backend/backend_wire.h"
 #include "services/backend/http_backend.h"
 #include "tests/support/test_world.h"
@@ -18,22 +16,22 @@ namespace backend = services::backend;
 namespace {
 
 // A server on a free loopback port over a database file that outlives it.
-struct Server {
-    explicit Server(const std::string& file, int port = 0) : store(file), api(store, settings()) {
-        backend::ServerOptions o;
-        o.port = port;
-        server = std::make_unique<backend::BackendServer>(api, o);
+struct Server : backend::BackendHost {
+    explicit Server(const std::string& file, int port = 0)
+        : BackendHost(file, settings(), options(port)) {
         std::string error;
-        EXPECT_TRUE(server->start(error)) << error;
+        EXPECT_TRUE(server.start(error)) << error;
     }
     static backend::ApiSettings settings() {
         backend::ApiSettings s;
         s.titleId = "TITLE";
         return s;
     }
-    backend::BackendStore store;
-    backend::BackendApi api;
-    std::unique_ptr<backend::BackendServer> server;
+    static backend::ServerOptions options(int port) {
+        backend::ServerOptions o;
+        o.port = port;
+        return o;
+    }
 };
 
 // Polls until `done` holds or five seconds pass.
@@ -58,7 +56,7 @@ class Client : public ::testing::Test {
   protected:
     Client() : server(std::make_unique<Server>(dir.path() + "/b.sqlite3")) {}
     backend::HttpBackend makeClient(bool lockstep = false) {
-        return backend::HttpBackend({server->server->baseUrl(), lockstep});
+        return backend::HttpBackend({server->server.baseUrl(), lockstep});
     }
     void loginAs(backend::HttpBackend& c, const std::string& id,
                  backend::LoginResult* result = nullptr) {
@@ -171,7 +169,7 @@ TEST_F(Client, ServerErrorsArriveAsFailuresWithTheirCode) {
 }
 
 TEST_F(Client, AnUnreachableServerFailsEveryCallOnTheNextPoll) {
-    std::string url = server->server->baseUrl();
+    std::string url = server->server.baseUrl();
     server.reset();  // nobody listens there now
     backend::HttpBackend c({url, true});
     backend::Error got;
@@ -194,7 +192,7 @@ TEST_F(Client, ARestartedServerKeepsTheDataAndEndsTheSessions) {
     c.updateUserData({{"GameData", "kept"}}, [&](bool) { saved = true; }, {});
     c.poll();
     ASSERT_TRUE(saved);
-    int port = server->server->port();
+    int port = server->server.port();
     server.reset();
     server = std::make_unique<Server>(dir.path() + "/b.sqlite3", port);
     // The old session means nothing to the new server...

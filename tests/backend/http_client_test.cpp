@@ -7,9 +7,7 @@
 
 #include "engine/net/http_client.h"
 #include "engine/net/url.h"
-#include "services/backend/backend_api.h"
-#include "services/backend/backend_server.h"
-#include "services/backend/backend_store.h"
+#include "services/backend/backend_host.h"
 
 TEST(Url, SplitsWhatAConnectionNeedsAndRefusesTheRest) {
     struct Case {
@@ -46,12 +44,11 @@ TEST(Url, SplitsWhatAConnectionNeedsAndRefusesTheRest) {
 }
 
 TEST(HttpClient, AGetIsAnsweredAtTheNextPollOnThePollingThread) {
-    services::backend::BackendStore store(":memory:");
     services::backend::ApiSettings settings;
     settings.titleId = "T";
     settings.timeText = [] { return std::string("2026-12-23/13:45:10"); };
-    services::backend::BackendApi api(store, settings);
-    services::backend::BackendServer server(api, {});
+    services::backend::BackendHost host(":memory:", settings, {});
+    services::backend::BackendServer& server = host.server;
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
 

@@ -19,7 +19,6 @@ MenuWorld::MenuWorld(const Options& o) : registry(std::make_unique<engine::Regis
     cfg.echoLog = false;
     cfg.seed = o.seed;
     world = std::make_unique<engine::World>(*registry, cfg);
-    world->random().seed(o.seed);
     engine::installEngine(*world);
     if (auto* in = world->get<engine::Input>()) in->setScreenSize({1280, 720});
     services::ads::AdSettings s;

@@ -7,10 +7,8 @@
 #include "game/online/cloud_profile_manager.h"
 #include "game/online/leaderboard_manager.h"
 #include "game/state/stored_form.h"
-#include "services/backend/backend_api.h"
-#include "services/backend/backend_server.h"
+#include "services/backend/backend_host.h"
 #include "services/backend/backend_service.h"
-#include "services/backend/backend_store.h"
 #include "tests/online/online_world.h"
 #include "tests/support/test_world.h"
 
@@ -23,9 +21,9 @@ namespace {
 
 class Profile : public ::testing::Test {
   protected:
-    Profile() : store(":memory:"), api(store, settings()), server(api, {}) {
+    Profile() : host(":memory:", settings(), {}) {
         std::string error;
-        EXPECT_TRUE(server.start(error)) << error;
+        EXPECT_TRUE(host.server.start(error)) << error;
     }
     static backend::ApiSettings settings() {
         backend::ApiSettings s;
@@ -39,7 +37,7 @@ class Profile : public ::testing::Test {
                                         const std::string& title = "CAFE") {
         OnlineWorld::Options o;
         o.dataDir = data.path();
-        o.backendUrl = server.baseUrl();
+        o.backendUrl = host.server.baseUrl();
         auto w = std::make_unique<OnlineWorld>(o);
         w->loadMenu();
         auto* cpm =
@@ -68,9 +66,8 @@ class Profile : public ::testing::Test {
     // The player id a login that created the account remembered.
     static std::string newPlayer() { return cpm()._cloudUserIdentifier.value_or(""); }
 
-    backend::BackendStore store;
-    backend::BackendApi api;
-    backend::BackendServer server;
+    backend::BackendHost host;
+    backend::BackendStore& store = host.store;
     testing_support::TempDir data;
 };
 

@@ -39,7 +39,6 @@ OnlineWorld::OnlineWorld(const Options& o) : registry(std::make_unique<engine::R
     cfg.echoLog = false;
     cfg.seed = o.seed;
     world = std::make_unique<engine::World>(*registry, cfg);
-    world->random().seed(o.seed);
     auto scripted = std::make_unique<ScriptedClock>();
     clock = scripted.get();
     world->install<engine::Http>(std::move(scripted));

@@ -1,8 +1,5 @@
 #pragma once
 // Steps the stand-in ad services frame by frame (1/60 s of real time), as the game does.
-#include <string>
-#include <vector>
-
 #include "services/ads/ad_runtime.h"
 #include "services/ads/primary_network.h"
 #include "services/ads/secondary_service.h"
@@ -32,7 +29,6 @@ struct Ads {
     AdRuntime runtime;
     PrimaryNetwork primary;
     SecondaryService secondary;
-    std::vector<std::string> events;  // what the handlers saw, in order
 };
 
 }  // namespace adtest

@@ -1,46 +1,30 @@
 // cafe-spritegen [--out DIR] [--font FILE] [--bold-font FILE] [--only NAME]
 // Draws every menu sprite into DIR (default: assets/textures/ui under the source tree).
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "tools/spritegen/raster.h"
 #include "tools/spritegen/sprites.h"
+#include "tools/spritegen/tool_options.h"
 
 int main(int argc, char** argv) {
     std::string out = std::string(CAFE_SOURCE_DIR) + "/assets/textures/ui";
-    std::string regular =
-        spritegen::systemFontFile("DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    std::string bold = spritegen::systemFontFile(
-        "DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    spritegen::FontFiles font = spritegen::defaultFontFiles();
     std::string only;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << a << " needs a value\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--out")
-            out = next();
-        else if (a == "--font")
-            regular = next();
-        else if (a == "--bold-font")
-            bold = next();
-        else if (a == "--only")
-            only = next();
-        else {
-            std::cerr << "usage: cafe-spritegen [--out DIR] [--font FILE] [--bold-font FILE] "
-                         "[--only NAME]\n";
-            return 2;
-        }
-    }
-    spritegen::Fonts fonts{spritegen::Font(regular), spritegen::Font(bold)};
+    if (!spritegen::readOptions(
+            argc, argv,
+            {{"--out", &out},
+             {"--font", &font.regular},
+             {"--bold-font", &font.bold},
+             {"--only", &only}},
+            "usage: cafe-spritegen [--out DIR] [--font FILE] [--bold-font FILE] "
+            "[--only NAME]\n"))
+        return 2;
+    spritegen::Fonts fonts{spritegen::Font(font.regular), spritegen::Font(font.bold)};
     if (!fonts.regular.ok() || !fonts.bold.ok()) {
-        std::cerr << "cafe-spritegen: can't read the fonts " << regular << " and " << bold << "\n";
+        std::cerr << "cafe-spritegen: can't read the fonts " << font.regular << " and " << font.bold
+                  << "\n";
         return 1;
     }
     std::filesystem::create_directories(out);

@@ -1,11 +1,11 @@
 #include "tools/spritegen/raster.h"
-#include <cstdio>
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 

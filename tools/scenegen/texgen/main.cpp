@@ -10,6 +10,7 @@
 #include "tools/scenegen/texgen/signs.h"
 #include "tools/scenegen/texgen/surfaces.h"
 #include "tools/spritegen/raster.h"
+#include "tools/spritegen/tool_options.h"
 
 namespace {
 
@@ -24,29 +25,21 @@ bool prepare(const std::string& file) {
 
 int main(int argc, char** argv) {
     std::string assets = std::string(CAFE_SOURCE_DIR) + "/assets";
-    std::string regular =
-        spritegen::systemFontFile("DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    std::string bold = spritegen::systemFontFile(
-        "DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    spritegen::FontFiles font = spritegen::defaultFontFiles();
     std::string only;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if ((a == "--assets" || a == "--font" || a == "--bold-font" || a == "--only") &&
-            i + 1 < argc) {
-            std::string v = argv[++i];
-            (a == "--assets"      ? assets
-             : a == "--font"      ? regular
-             : a == "--bold-font" ? bold
-                                  : only) = v;
-        } else {
-            std::cerr << "usage: cafe-texgen [--assets DIR] [--font FILE] [--bold-font FILE] "
-                         "[--only TEXT]\n";
-            return 2;
-        }
-    }
-    spritegen::Fonts fonts{spritegen::Font(regular), spritegen::Font(bold)};
+    if (!spritegen::readOptions(
+            argc, argv,
+            {{"--assets", &assets},
+             {"--font", &font.regular},
+             {"--bold-font", &font.bold},
+             {"--only", &only}},
+            "usage: cafe-texgen [--assets DIR] [--font FILE] [--bold-font FILE] "
+            "[--only TEXT]\n"))
+        return 2;
+    spritegen::Fonts fonts{spritegen::Font(font.regular), spritegen::Font(font.bold)};
     if (!fonts.regular.ok() || !fonts.bold.ok()) {
-        std::cerr << "cafe-texgen: can't read the fonts " << regular << " and " << bold << "\n";
+        std::cerr << "cafe-texgen: can't read the fonts " << font.regular << " and " << font.bold
+                  << "\n";
         return 1;
     }
     int written = 0, failed = 0;
