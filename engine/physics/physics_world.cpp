@@ -241,7 +241,6 @@ void PhysicsWorld::fixedStep(float dt) {
     for (VehicleController* v : vehicles_)
         v->physicsStepped(dt);
     impl_->writeBackBodies();
-    ++steps_;
     dirty_ = true;
     deliverTriggerReports();
 }
