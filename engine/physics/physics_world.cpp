@@ -145,6 +145,15 @@ size_t PhysicsWorld::triggerPairCount() const {
 
 // ---- registration --------------------------------------------------------------------------
 
+// Slots leave their list by swapping with the last, so that switching many colliders off (a
+// scene unloading) stays linear; each slot knows its place.
+template <class Slot>
+static void eraseSlot(std::vector<std::unique_ptr<Slot>>& list, size_t i) {
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+    list.pop_back();
+}
+
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.slot_) return;
     auto slot = std::make_unique<ColliderSlot>();
@@ -164,11 +173,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
-    auto& list = impl_->colliders;
-    size_t i = s->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    eraseSlot(impl_->colliders, s->index);
     dirty_ = true;
 }
 
@@ -203,11 +208,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         impl_->leaveCompound(*m);
     impl_->removeBodyFromWorld(*b);
     rb.slot_ = nullptr;
-    auto& list = impl_->bodies;
-    size_t i = b->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    eraseSlot(impl_->bodies, b->index);
     dirty_ = true;
 }
 
