@@ -142,10 +142,12 @@ struct Impl {
     void placeCollider(ColliderSlot& s, const WorldShape& ws);
     void rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, int layer,
                          const WorldShape& ws);
+    void addToWorld(ColliderSlot& s);
     void removeFromWorld(ColliderSlot& s);
     void leaveCompound(ColliderSlot& s);
     void rebuildCompound(BodySlot& b);
     void addBodyToWorld(BodySlot& b);
+    void placeBody(BodySlot& b, const WorldPose& pose);  // keeps its velocity
     void enterWorld(BodySlot& b);  // a dynamic body, placed where its object is
     void removeBodyFromWorld(BodySlot& b);
     void writeBackBodies();
