@@ -205,30 +205,24 @@ void Impl::rebuildCompound(BodySlot& b) {
 }
 
 void Impl::syncBody(BodySlot& b) {
+    // sync() has already taken kinematic bodies out of the world and put dynamic ones in.
     Rigidbody& rb = *b.rb;
-    bool dynamic = !rb.isKinematic;
-    int layer = rb.gameObject().layer();
-    if (!dynamic) {
-        removeBodyFromWorld(b);
-        b.seen.clear();
-        return;
-    }
+    if (rb.isKinematic) return;
     WorldPose pose = worldPoseOf(rb.gameObject());
     bool comChanged = !(rb.centerOfMass == b.centerOfMass);
-    if (!b.inWorld || pose.position != b.lastPose.position ||
-        !(pose.rotation == b.lastPose.rotation) || comChanged) {
-        // Placed by game code (or just added): the body goes there, keeping its velocity.
+    if (pose.position != b.lastPose.position || !(pose.rotation == b.lastPose.rotation) ||
+        comChanged) {
+        // Placed by game code: the body goes there, keeping its velocity.
         placeBody(b, pose);
         b.body->activate(true);
     }
+    int layer = rb.gameObject().layer();
     if (layer != b.entry.layer) {
+        // The pair filter sees a new layer only when the body comes into the world again.
         b.entry.layer = layer;
-        if (b.inWorld) {
-            removeBodyFromWorld(b);
-            addBodyToWorld(b);
-        }
+        removeBodyFromWorld(b);
+        addBodyToWorld(b);
     }
-    addBodyToWorld(b);
     rebuildCompound(b);
 
     float mass = std::max(rb.mass, 1e-3f);
