@@ -49,6 +49,14 @@ inline bool isMovingKind(Kind k) {
 inline bool isQueryKind(Kind k) {
     return k != Kind::DynamicBody;
 }
+// Solids to the simulation: what dynamic bodies hit and car wheels stand on.
+inline bool isSimulatedSolidKind(Kind k) {
+    return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicBody;
+}
+// Solids to queries and the walking character: a dynamic body is seen through its proxies.
+inline bool isQuerySolidKind(Kind k) {
+    return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicProxy;
+}
 
 struct ColliderSlot;
 struct BodySlot;

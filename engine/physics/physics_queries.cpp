@@ -116,7 +116,6 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     LayerMask layers = kAllLayers;
     bool triggers = true;
-    bool solidOnly = false;
     const Component* ignoreBody = nullptr;
     struct Contact {
         const Entry* entry;
@@ -131,7 +130,7 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == probe) return false;
         const Entry* e = entryOf(o);
-        if (!acceptForQuery(e, layers, triggers && !solidOnly)) return false;
+        if (!acceptForQuery(e, layers, triggers)) return false;
         if (ignoreBody && e->body == ignoreBody) return false;
         return true;
     }
@@ -180,10 +179,7 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
             : ClosestConvexResultCallback(a, b), ignore(ig), motion(b - a) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!e || !e->collider) return false;
-            if (e->kind != Kind::StaticSolid && e->kind != Kind::KinematicSolid &&
-                e->kind != Kind::DynamicProxy)
-                return false;
+            if (!e || !e->collider || !isQuerySolidKind(e->kind)) return false;
             return !(ignore && e->body == ignore);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -212,16 +208,12 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
 std::vector<Penetration> Impl::penetrations(const btCollisionObject& probe,
                                             const Component* ignoreBody) const {
     ContactCollector cb(&probe);
-    cb.solidOnly = true;
+    cb.triggers = false;  // so only solids: static, kinematic, dynamic bodies' proxies
     cb.ignoreBody = ignoreBody;
     dynamics->contactTest(const_cast<btCollisionObject*>(&probe), cb);
     std::vector<Penetration> out;
-    for (const auto& c : cb.contacts) {
-        if (c.entry->kind != Kind::StaticSolid && c.entry->kind != Kind::KinematicSolid &&
-            c.entry->kind != Kind::DynamicProxy)
-            continue;
+    for (const auto& c : cb.contacts)
         out.push_back({normalize(fromBt(c.normalOnProbe)), c.depth});
-    }
     return out;
 }
 

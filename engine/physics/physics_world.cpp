@@ -39,11 +39,10 @@ class PairFilter : public btOverlapFilterCallback {
             if (a.kind == Kind::DynamicBody || b.kind == Kind::DynamicBody) return false;
             return isMovingKind(a.kind) || isMovingKind(b.kind);
         }
-        auto solid = [](Kind k) {
-            return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicBody;
-        };
-        if (a.kind == Kind::DynamicBody) return simulated(a) && solid(b.kind) && simulated(b);
-        if (b.kind == Kind::DynamicBody) return simulated(b) && solid(a.kind) && simulated(a);
+        if (a.kind == Kind::DynamicBody)
+            return simulated(a) && isSimulatedSolidKind(b.kind) && simulated(b);
+        if (b.kind == Kind::DynamicBody)
+            return simulated(b) && isSimulatedSolidKind(a.kind) && simulated(a);
         return false;
     }
     const Impl& impl_;

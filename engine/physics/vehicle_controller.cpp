@@ -31,8 +31,7 @@ class VehicleRays : public btVehicleRaycaster {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 auto* e = static_cast<const Entry*>(o->getUserPointer());
                 if (!e || (self && e->body == self)) return false;
-                return e->kind == Kind::StaticSolid || e->kind == Kind::KinematicSolid ||
-                       e->kind == Kind::DynamicBody;
+                return isSimulatedSolidKind(e->kind);
             }
         } cb(from, to, self_);
         world_.rayTest(from, to, cb);
