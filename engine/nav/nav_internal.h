@@ -68,9 +68,13 @@ struct AgentSlot {
     bool targetRequested = false;
     Vec3 requested;  // the destination as last asked for
     Vec3 written;    // the object position as last written
-    // Parameters as last given to the crowd.
-    float speed = -1, acceleration = -1, radius = -1, height = -1;
-    int quality = -1;
+    // The agent's settings as last given to the crowd, which is told again when they change.
+    struct Settings {
+        float speed = -1, acceleration = -1, radius = -1, height = -1;
+        int quality = -1;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings given;
 };
 
 struct Impl {

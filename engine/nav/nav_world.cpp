@@ -163,6 +163,10 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     return p;
 }
 
+AgentSlot::Settings settingsOf(const NavMeshAgent& a) {
+    return {a.speed, a.acceleration, a.radius, a.height, a.avoidanceQuality};
+}
+
 std::string describe(Vec3 p) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
@@ -316,11 +320,7 @@ bool NavWorld::place(AgentSlot& s) {
     s.crowdIndex = impl_->crowd->addAgent(nearest, &params);
     s.warnedOffMesh = false;
     s.targetRequested = false;
-    s.speed = a.speed;
-    s.acceleration = a.acceleration;
-    s.radius = a.radius;
-    s.height = a.height;
-    s.quality = a.avoidanceQuality;
+    s.given = settingsOf(a);
     s.written = a.transform().position();
     if (s.crowdIndex >= 0 && a.hasDestination_) requestTarget(s, a.destination_);
     return s.crowdIndex >= 0;
@@ -387,15 +387,11 @@ void NavWorld::beginFrame() {
             continue;
         }
         if (s.crowdIndex < 0) continue;
-        if (a.speed != s.speed || a.acceleration != s.acceleration || a.radius != s.radius ||
-            a.height != s.height || a.avoidanceQuality != s.quality) {
+        AgentSlot::Settings now = settingsOf(a);
+        if (!(now == s.given)) {
             dtCrowdAgentParams p = crowdParams(a);
             impl_->crowd->updateAgentParameters(s.crowdIndex, &p);
-            s.speed = a.speed;
-            s.acceleration = a.acceleration;
-            s.radius = a.radius;
-            s.height = a.height;
-            s.quality = a.avoidanceQuality;
+            s.given = now;
         }
     }
     impl_->crowd->update(dt, nullptr);
