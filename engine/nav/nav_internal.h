@@ -66,8 +66,7 @@ struct AgentSlot {
     bool warnedOffMesh = false;
     bool warnedTarget = false;
     bool targetRequested = false;
-    Vec3 requested;  // the destination as last asked for
-    Vec3 written;    // the object position as last written
+    Vec3 written;  // the object position as last written
     // The agent's settings as last given to the crowd, which is told again when they change.
     struct Settings {
         float speed = -1, acceleration = -1, radius = -1, height = -1;

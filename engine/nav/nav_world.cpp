@@ -343,7 +343,6 @@ bool NavWorld::requestTarget(AgentSlot& s, Vec3 target) {
     }
     s.warnedTarget = false;
     impl_->crowd->requestMoveTarget(s.crowdIndex, ref, nearest);
-    s.requested = target;
     s.targetRequested = true;
     return true;
 }
