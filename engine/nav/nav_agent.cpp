@@ -48,10 +48,7 @@ bool NavMeshAgent::Warp(Vec3 p) {
     transform().setPosition(p);
     NavWorld* nav = navOf(*this);
     if (!nav || !slot_) return false;
-    if (slot_->crowdIndex >= 0 && nav->impl().crowd)
-        nav->impl().crowd->removeAgent(slot_->crowdIndex);
-    slot_->crowdIndex = -1;
-    return nav->place(*slot_);
+    return nav->placeAgain(*slot_);
 }
 
 Vec3 NavMeshAgent::position() const {

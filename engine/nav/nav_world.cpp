@@ -326,6 +326,12 @@ bool NavWorld::place(AgentSlot& s) {
     return s.crowdIndex >= 0;
 }
 
+bool NavWorld::placeAgain(AgentSlot& s) {
+    if (s.crowdIndex >= 0 && impl_->crowd) impl_->crowd->removeAgent(s.crowdIndex);
+    s.crowdIndex = -1;
+    return place(s);
+}
+
 bool NavWorld::requestTarget(AgentSlot& s, Vec3 target) {
     if (s.crowdIndex < 0) return false;
     const float pos[3] = {target.x, target.y, target.z};
@@ -380,9 +386,7 @@ void NavWorld::beginFrame() {
         if (distance(a.transform().position(), s.written) > kWarpDistance) {
             // Moved by someone else: the agent goes where its object now is. Small nudges
             // (an animator's bob) are not moves.
-            if (s.crowdIndex >= 0) impl_->crowd->removeAgent(s.crowdIndex);
-            s.crowdIndex = -1;
-            place(s);
+            placeAgain(s);
             continue;
         }
         if (s.crowdIndex < 0) continue;
