@@ -177,12 +177,8 @@ std::string describe(Vec3 p) {
 
 NavWorld::NavWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     // Installed after a scene is up: take the agents already there.
-    world.forEachObject(
-        [&](GameObject& o) {
-            for (NavMeshAgent* a : o.getComponents<NavMeshAgent>())
-                if (a->isActiveAndEnabled()) addAgent(*a);
-        },
-        false);
+    for (NavMeshAgent* a : world.findComponents<NavMeshAgent>())
+        if (a->isActiveAndEnabled()) addAgent(*a);
 }
 
 NavWorld::~NavWorld() {
