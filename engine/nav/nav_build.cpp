@@ -186,10 +186,6 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
 
 }  // namespace
 
-void freeMeshData(unsigned char* data) {
-    dtFree(data);
-}
-
 BuildResult::~BuildResult() {
     for (Tile& t : tiles)
         dtFree(t.data);

@@ -57,7 +57,6 @@ struct BuildResult {
 
 // Builds the tiles on up to `threads` threads; the result does not depend on how many.
 BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int threads);
-void freeMeshData(unsigned char* data);
 
 struct AgentSlot {
     NavMeshAgent* agent = nullptr;
