@@ -19,20 +19,12 @@ namespace engine::nav_detail {
 namespace {
 
 // Recast's objects, freed by their own functions.
-struct HeightfieldDel {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDel {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDel {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyDel {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDel {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+template <auto Free>
+struct FreedBy {
+    template <class T>
+    void operator()(T* p) const {
+        Free(p);
+    }
 };
 
 constexpr unsigned short kWalkFlag = 1;  // every walkable polygon; the query filter wants it
@@ -85,7 +77,7 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     int ntris = static_cast<int>(list.size());
     int nverts = static_cast<int>(g.verts.size() / 3);
 
-    std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
+    std::unique_ptr<rcHeightfield, FreedBy<rcFreeHeightField>> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                              cfg.ch)) {
         out.problem = "out of memory for the height field";
@@ -107,7 +99,8 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
+    std::unique_ptr<rcCompactHeightfield, FreedBy<rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         out.problem = "out of memory for the compact height field";
         return out;
@@ -128,13 +121,13 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
         out.problem = "the regions could not be built";
         return out;
     }
-    std::unique_ptr<rcContourSet, ContourDel> cset(rcAllocContourSet());
+    std::unique_ptr<rcContourSet, FreedBy<rcFreeContourSet>> cset(rcAllocContourSet());
     if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
         out.problem = "the outlines could not be traced";
         return out;
     }
     if (cset->nconts == 0) return out;
-    std::unique_ptr<rcPolyMesh, PolyDel> pmesh(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMesh, FreedBy<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
     if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
         out.problem = "the polygons could not be built";
         return out;
@@ -144,7 +137,7 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
         out.problem = "a tile has too many vertices";
         return out;
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
+    std::unique_ptr<rcPolyMeshDetail, FreedBy<rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
     if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *dmesh)) {
         out.problem = "the height detail could not be built";
