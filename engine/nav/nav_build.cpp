@@ -39,6 +39,17 @@ struct Shared {
     std::vector<std::vector<int>> obstacles;  // per tile: prisms touching it
 };
 
+// The extent seen from above of a triangle or an obstacle's footprint (x, y, z points).
+struct Extent {
+    float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+    void add(const float* v) {
+        x0 = std::min(x0, v[0]);
+        x1 = std::max(x1, v[0]);
+        z0 = std::min(z0, v[2]);
+        z1 = std::max(z1, v[2]);
+    }
+};
+
 struct TileOut {
     Tile tile;
     int polygons = 0;
@@ -235,11 +246,10 @@ BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int thre
         a = std::max(0, static_cast<int>(std::floor((lo - pad - origin) / tileWorld)));
         b = std::min(n - 1, static_cast<int>(std::floor((hi + pad - origin) / tileWorld)));
     };
-    auto bin = [&](float x0, float x1, float z0, float z1, std::vector<std::vector<int>>& to,
-                   int item) {
+    auto bin = [&](const Extent& e, std::vector<std::vector<int>>& to, int item) {
         int ax, bx, az, bz;
-        tileRange(x0, x1, sh.bmin[0], sh.tilesX, ax, bx);
-        tileRange(z0, z1, sh.bmin[2], sh.tilesY, az, bz);
+        tileRange(e.x0, e.x1, sh.bmin[0], sh.tilesX, ax, bx);
+        tileRange(e.z0, e.z1, sh.bmin[2], sh.tilesY, az, bz);
         for (int ty = az; ty <= bz; ++ty)
             for (int tx = ax; tx <= bx; ++tx)
                 to[static_cast<size_t>(ty * sh.tilesX + tx)].push_back(item);
@@ -247,27 +257,17 @@ BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int thre
     sh.tris.resize(static_cast<size_t>(count));
     sh.obstacles.resize(static_cast<size_t>(count));
     for (int t = 0; t < ntris; ++t) {
-        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-        for (int k = 0; k < 3; ++k) {
-            const float* v =
-                &g.verts[static_cast<size_t>(g.tris[static_cast<size_t>(t * 3 + k)] * 3)];
-            x0 = std::min(x0, v[0]);
-            x1 = std::max(x1, v[0]);
-            z0 = std::min(z0, v[2]);
-            z1 = std::max(z1, v[2]);
-        }
-        bin(x0, x1, z0, z1, sh.tris, t);
+        Extent e;
+        for (int k = 0; k < 3; ++k)
+            e.add(&g.verts[static_cast<size_t>(g.tris[static_cast<size_t>(t * 3 + k)] * 3)]);
+        bin(e, sh.tris, t);
     }
     for (size_t i = 0; i < g.obstacles.size(); ++i) {
         const auto& f = g.obstacles[i].footprint;
-        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-        for (size_t k = 0; k + 2 < f.size(); k += 3) {
-            x0 = std::min(x0, f[k]);
-            x1 = std::max(x1, f[k]);
-            z0 = std::min(z0, f[k + 2]);
-            z1 = std::max(z1, f[k + 2]);
-        }
-        bin(x0, x1, z0, z1, sh.obstacles, static_cast<int>(i));
+        Extent e;
+        for (size_t k = 0; k + 2 < f.size(); k += 3)
+            e.add(&f[k]);
+        bin(e, sh.obstacles, static_cast<int>(i));
     }
 
     std::vector<TileOut> results(static_cast<size_t>(count));
