@@ -39,6 +39,7 @@ class PhysicsTest : public ::testing::Test {
         input = &world->install<engine::Input>();
         physics = &world->install<engine::PhysicsWorld>(*world);
     }
+    void TestBody() override {}  // so that a test can make one of its own
 
     // One frame of exactly one physics step.
     void step(int frames = 1) {
