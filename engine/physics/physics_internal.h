@@ -161,7 +161,6 @@ struct Impl {
     void writeBackBodies();
     // The nearest active Rigidbody or CharacterController on the object or an ancestor.
     const Component* findBody(const GameObject& o, Rigidbody** rb) const;
-    bool layersCollide(int a, int b) const { return owner.layersCollide(a, b); }
     void refilterAll();
 
     // ---- queries (physics_queries.cpp) ----

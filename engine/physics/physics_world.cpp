@@ -18,7 +18,7 @@ namespace physics_detail {
 // across layers that are set to ignore each other.
 class PairFilter : public btOverlapFilterCallback {
   public:
-    explicit PairFilter(const Impl& impl) : impl_(impl) {}
+    explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -34,7 +34,7 @@ class PairFilter : public btOverlapFilterCallback {
     }
     bool wanted(const Entry& a, const Entry& b) const {
         if (a.body && a.body == b.body) return false;
-        if (!impl_.layersCollide(a.layer, b.layer)) return false;
+        if (!world_.layersCollide(a.layer, b.layer)) return false;
         if (isTriggerKind(a.kind) || isTriggerKind(b.kind)) {
             if (a.kind == Kind::DynamicBody || b.kind == Kind::DynamicBody) return false;
             return isMovingKind(a.kind) || isMovingKind(b.kind);
@@ -45,7 +45,7 @@ class PairFilter : public btOverlapFilterCallback {
             return simulated(b) && isSimulatedSolidKind(a.kind) && simulated(a);
         return false;
     }
-    const Impl& impl_;
+    const PhysicsWorld& world_;
 };
 
 Impl::Impl(PhysicsWorld& o) : owner(o) {
@@ -55,7 +55,7 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                          solver.get(), config.get());
-    filter = std::make_unique<PairFilter>(*this);
+    filter = std::make_unique<PairFilter>(owner);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We update the bounds of what we move ourselves; Bullet does its moving bodies.
     dynamics->setForceUpdateAllAabbs(false);
