@@ -18,6 +18,11 @@ const Entry* entryOf(const btCollisionObject* o) {
     return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
 }
 
+// Bullet hands a hit's normal over in the hit object's frame unless it says otherwise.
+btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+    return inWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
 bool acceptForQuery(const Entry* e, LayerMask layers, bool triggers) {
     if (!e || !e->collider || !isQueryKind(e->kind)) return false;
     if (!triggers && isTriggerKind(e->kind)) return false;
@@ -43,9 +48,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
+        btVector3 n = worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         Hit h{entryOf(r.m_collisionObject), static_cast<float>(r.m_hitFraction), n};
         if (all) {
             hits.push_back(h);
@@ -183,10 +186,9 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
             return !(ignore && e->body == ignore);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                 bool worldNormal) override {
-            btVector3 n = worldNormal ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+                                 bool normalInWorldSpace) override {
+            btVector3 n =
+                worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
             // Surfaces we are moving away from (or along) don't stop us.
             if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;
             return ClosestConvexResultCallback::addSingleResult(r, true);
