@@ -191,7 +191,7 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
                 worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
             // Surfaces we are moving away from (or along) don't stop us.
             if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;
-            return ClosestConvexResultCallback::addSingleResult(r, true);
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     };
     btTransform a = toBt(from, rotation), b = toBt(to, rotation);
