@@ -17,6 +17,11 @@ class dtQueryFilter;
 
 namespace engine::nav_detail {
 
+// Recast and Detour keep points as three floats in a row.
+inline Vec3 toVec3(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
 // Triangles to rasterize: walkable candidates and obstacles.
 struct Geometry {
     std::vector<float> verts;  // x, y, z

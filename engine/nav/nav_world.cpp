@@ -273,7 +273,7 @@ void NavWorld::resizeCrowd(int capacity) {
         for (auto& s : impl_->agents)
             if (s->crowdIndex >= 0) {
                 const float* p = impl_->crowd->getAgent(s->crowdIndex)->npos;
-                placed.push_back({s.get(), {p[0], p[1], p[2]}});
+                placed.push_back({s.get(), toVec3(p)});
             }
     dtFreeCrowd(impl_->crowd);
     impl_->crowd = dtAllocCrowd();
@@ -400,7 +400,7 @@ void NavWorld::beginFrame() {
         NavMeshAgent& a = *s.agent;
         const dtCrowdAgent* ag = impl_->crowd->getAgent(s.crowdIndex);
         Transform& t = a.transform();
-        t.setPosition(Vec3{ag->npos[0], ag->npos[1], ag->npos[2]} + Vec3::up() * a.baseOffset);
+        t.setPosition(toVec3(ag->npos) + Vec3::up() * a.baseOffset);
         Vec3 v{ag->vel[0], 0, ag->vel[2]};
         if (a.updateRotation && length(v) > 0.1f) {
             Quat want = Quat::lookRotation(v);
@@ -422,7 +422,7 @@ std::optional<Vec3> NavWorld::samplePosition(Vec3 p, float maxDistance) const {
     float nearest[3];
     impl_->query->findNearestPoly(pos, ext, impl_->filter.get(), &ref, nearest);
     if (!ref) return std::nullopt;
-    Vec3 n{nearest[0], nearest[1], nearest[2]};
+    Vec3 n = toVec3(nearest);
     if (distance(n, p) > maxDistance) return std::nullopt;
     return n;
 }
@@ -446,7 +446,7 @@ std::vector<Vec3> NavWorld::findPath(Vec3 from, Vec3 to) const {
     impl_->query->findStraightPath(na, nb, polys.data(), npolys, pts.data(), nullptr, nullptr,
                                    &npts, kMaxPoints);
     for (int i = 0; i < npts; ++i)
-        out.push_back({pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
+        out.push_back(toVec3(&pts[static_cast<size_t>(i) * 3]));
     return out;
 }
 
@@ -468,7 +468,7 @@ void NavWorld::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& in
                             ? &tile->verts[p.verts[tri[k]] * 3]
                             : &tile->detailVerts[(d.vertBase + tri[k] - p.vertCount) * 3];
                     indices.push_back(static_cast<int>(vertices.size()));
-                    vertices.push_back({v[0], v[1], v[2]});
+                    vertices.push_back(toVec3(v));
                 }
             }
         }
