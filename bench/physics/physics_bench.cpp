@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -14,27 +13,20 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/setup.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
 using engine::Vec3;
 
 struct Town {
-    engine::Registry registry;
-    std::unique_ptr<engine::World> world;
-    engine::NavWorld* nav = nullptr;
+    testing_support::TestWorld tw;
+    engine::World* world = tw.world.get();
+    engine::PhysicsWorld* physics = &world->install<engine::PhysicsWorld>(*world);
+    engine::NavWorld* nav = &world->install<engine::NavWorld>(*world);
     std::vector<engine::NavMeshAgent*> agents;
     std::vector<Vec3> goals;
 
-    Town() {
-        engine::registerEngineTypes(registry);
-        engine::WorldConfig cfg;
-        cfg.echoLog = false;
-        world = std::make_unique<engine::World>(registry, cfg);
-        world->install<engine::PhysicsWorld>(*world);
-        nav = &world->install<engine::NavWorld>(*world);
-    }
     engine::BoxCollider* box(Vec3 pos, Vec3 size, bool trigger = false) {
         engine::GameObject* o = world->createObject("Box");
         o->transform().setPosition(pos);
@@ -108,8 +100,7 @@ void BM_BusyFrame(benchmark::State& state) {
         t.world->step(0.02);  // a frame with one physics step in it
     }
     state.counters["agentsOnMesh"] = onMesh;
-    state.counters["colliders"] =
-        static_cast<double>(t.world->get<engine::PhysicsWorld>()->colliderCount());
+    state.counters["colliders"] = static_cast<double>(t.physics->colliderCount());
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -117,13 +108,12 @@ BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 void BM_InteractionRay(benchmark::State& state) {
     Town t;
     t.build(120, 8, 136);
-    auto* physics = t.world->get<engine::PhysicsWorld>();
-    physics->syncTransforms();
+    t.physics->syncTransforms();
     int hits = 0;
     float a = 0;
     for (auto _ : state) {
         a += 0.01f;
-        auto hit = physics->raycast({0, 1.6f, 0}, {std::cos(a), 0, std::sin(a)}, 3.5f);
+        auto hit = t.physics->raycast({0, 1.6f, 0}, {std::cos(a), 0, std::sin(a)}, 3.5f);
         hits += hit ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
@@ -134,9 +124,8 @@ BENCHMARK(BM_InteractionRay)->Unit(benchmark::kMicrosecond);
 void BM_SyncTransforms(benchmark::State& state) {
     Town t;
     t.build(120, 8, 136);
-    auto* physics = t.world->get<engine::PhysicsWorld>();
     for (auto _ : state)
-        physics->syncTransforms();
+        t.physics->syncTransforms();
 }
 BENCHMARK(BM_SyncTransforms)->Unit(benchmark::kMicrosecond);
 
@@ -147,7 +136,7 @@ void BM_CharacterMove(benchmark::State& state) {
     engine::GameObject* player = t.world->createObject("Player");
     player->transform().setPosition({-7.5f * 8 + 0.5f, 0.05f, 0});
     auto* cc = player->addComponent<engine::CharacterController>();
-    t.world->get<engine::PhysicsWorld>()->syncTransforms();
+    t.physics->syncTransforms();
     float dir = 1;
     for (auto _ : state) {
         if (std::fabs(player->transform().position().z) > 50) dir = -dir;

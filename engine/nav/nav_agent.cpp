@@ -48,10 +48,7 @@ bool NavMeshAgent::Warp(Vec3 p) {
     transform().setPosition(p);
     NavWorld* nav = navOf(*this);
     if (!nav || !slot_) return false;
-    if (slot_->crowdIndex >= 0 && nav->impl().crowd)
-        nav->impl().crowd->removeAgent(slot_->crowdIndex);
-    slot_->crowdIndex = -1;
-    return nav->place(*slot_);
+    return nav->placeAgain(*slot_);
 }
 
 Vec3 NavMeshAgent::position() const {
@@ -60,7 +57,7 @@ Vec3 NavMeshAgent::position() const {
 
 Vec3 NavMeshAgent::velocity() const {
     const dtCrowdAgent* ag = crowdAgent(*this, slot_);
-    return ag ? Vec3{ag->vel[0], ag->vel[1], ag->vel[2]} : Vec3{};
+    return ag ? toVec3(ag->vel) : Vec3{};
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -68,14 +65,14 @@ float NavMeshAgent::remainingDistance() const {
     if (!ag || !hasDestination_ || ag->targetState == DT_CROWDAGENT_TARGET_NONE ||
         ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
         return 0;
-    Vec3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
-    Vec3 goal{ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+    Vec3 at = toVec3(ag->npos);
+    Vec3 goal = toVec3(ag->targetPos);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return distance(at, goal);
     float sum = 0;
     Vec3 prev = at;
     bool reachedEnd = false;
     for (int i = 0; i < ag->ncorners; ++i) {
-        Vec3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
+        Vec3 c = toVec3(&ag->cornerVerts[i * 3]);
         sum += distance(prev, c);
         prev = c;
         reachedEnd = (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) != 0;

@@ -19,20 +19,12 @@ namespace engine::nav_detail {
 namespace {
 
 // Recast's objects, freed by their own functions.
-struct HeightfieldDel {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDel {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDel {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyDel {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDel {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+template <auto Free>
+struct FreedBy {
+    template <class T>
+    void operator()(T* p) const {
+        Free(p);
+    }
 };
 
 constexpr unsigned short kWalkFlag = 1;  // every walkable polygon; the query filter wants it
@@ -45,6 +37,17 @@ struct Shared {
     int tilesX, tilesY;
     std::vector<std::vector<int>> tris;       // per tile: triangles touching it
     std::vector<std::vector<int>> obstacles;  // per tile: prisms touching it
+};
+
+// The extent seen from above of a triangle or an obstacle's footprint (x, y, z points).
+struct Extent {
+    float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+    void add(const float* v) {
+        x0 = std::min(x0, v[0]);
+        x1 = std::max(x1, v[0]);
+        z0 = std::min(z0, v[2]);
+        z1 = std::max(z1, v[2]);
+    }
 };
 
 struct TileOut {
@@ -85,7 +88,7 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     int ntris = static_cast<int>(list.size());
     int nverts = static_cast<int>(g.verts.size() / 3);
 
-    std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
+    std::unique_ptr<rcHeightfield, FreedBy<rcFreeHeightField>> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                              cfg.ch)) {
         out.problem = "out of memory for the height field";
@@ -107,7 +110,8 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
+    std::unique_ptr<rcCompactHeightfield, FreedBy<rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         out.problem = "out of memory for the compact height field";
         return out;
@@ -128,13 +132,13 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
         out.problem = "the regions could not be built";
         return out;
     }
-    std::unique_ptr<rcContourSet, ContourDel> cset(rcAllocContourSet());
+    std::unique_ptr<rcContourSet, FreedBy<rcFreeContourSet>> cset(rcAllocContourSet());
     if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
         out.problem = "the outlines could not be traced";
         return out;
     }
     if (cset->nconts == 0) return out;
-    std::unique_ptr<rcPolyMesh, PolyDel> pmesh(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMesh, FreedBy<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
     if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
         out.problem = "the polygons could not be built";
         return out;
@@ -144,7 +148,7 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
         out.problem = "a tile has too many vertices";
         return out;
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
+    std::unique_ptr<rcPolyMeshDetail, FreedBy<rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
     if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *dmesh)) {
         out.problem = "the height detail could not be built";
@@ -185,10 +189,6 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
 }
 
 }  // namespace
-
-void freeMeshData(unsigned char* data) {
-    dtFree(data);
-}
 
 BuildResult::~BuildResult() {
     for (Tile& t : tiles)
@@ -246,11 +246,10 @@ BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int thre
         a = std::max(0, static_cast<int>(std::floor((lo - pad - origin) / tileWorld)));
         b = std::min(n - 1, static_cast<int>(std::floor((hi + pad - origin) / tileWorld)));
     };
-    auto bin = [&](float x0, float x1, float z0, float z1, std::vector<std::vector<int>>& to,
-                   int item) {
+    auto bin = [&](const Extent& e, std::vector<std::vector<int>>& to, int item) {
         int ax, bx, az, bz;
-        tileRange(x0, x1, sh.bmin[0], sh.tilesX, ax, bx);
-        tileRange(z0, z1, sh.bmin[2], sh.tilesY, az, bz);
+        tileRange(e.x0, e.x1, sh.bmin[0], sh.tilesX, ax, bx);
+        tileRange(e.z0, e.z1, sh.bmin[2], sh.tilesY, az, bz);
         for (int ty = az; ty <= bz; ++ty)
             for (int tx = ax; tx <= bx; ++tx)
                 to[static_cast<size_t>(ty * sh.tilesX + tx)].push_back(item);
@@ -258,27 +257,17 @@ BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int thre
     sh.tris.resize(static_cast<size_t>(count));
     sh.obstacles.resize(static_cast<size_t>(count));
     for (int t = 0; t < ntris; ++t) {
-        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-        for (int k = 0; k < 3; ++k) {
-            const float* v =
-                &g.verts[static_cast<size_t>(g.tris[static_cast<size_t>(t * 3 + k)] * 3)];
-            x0 = std::min(x0, v[0]);
-            x1 = std::max(x1, v[0]);
-            z0 = std::min(z0, v[2]);
-            z1 = std::max(z1, v[2]);
-        }
-        bin(x0, x1, z0, z1, sh.tris, t);
+        Extent e;
+        for (int k = 0; k < 3; ++k)
+            e.add(&g.verts[static_cast<size_t>(g.tris[static_cast<size_t>(t * 3 + k)] * 3)]);
+        bin(e, sh.tris, t);
     }
     for (size_t i = 0; i < g.obstacles.size(); ++i) {
         const auto& f = g.obstacles[i].footprint;
-        float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-        for (size_t k = 0; k + 2 < f.size(); k += 3) {
-            x0 = std::min(x0, f[k]);
-            x1 = std::max(x1, f[k]);
-            z0 = std::min(z0, f[k + 2]);
-            z1 = std::max(z1, f[k + 2]);
-        }
-        bin(x0, x1, z0, z1, sh.obstacles, static_cast<int>(i));
+        Extent e;
+        for (size_t k = 0; k + 2 < f.size(); k += 3)
+            e.add(&f[k]);
+        bin(e, sh.obstacles, static_cast<int>(i));
     }
 
     std::vector<TileOut> results(static_cast<size_t>(count));

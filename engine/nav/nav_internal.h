@@ -17,6 +17,11 @@ class dtQueryFilter;
 
 namespace engine::nav_detail {
 
+// Recast and Detour keep points as three floats in a row.
+inline Vec3 toVec3(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
 // Triangles to rasterize: walkable candidates and obstacles.
 struct Geometry {
     std::vector<float> verts;  // x, y, z
@@ -57,7 +62,6 @@ struct BuildResult {
 
 // Builds the tiles on up to `threads` threads; the result does not depend on how many.
 BuildResult buildMeshData(const Geometry& g, const NavBuildSettings& s, int threads);
-void freeMeshData(unsigned char* data);
 
 struct AgentSlot {
     NavMeshAgent* agent = nullptr;
@@ -66,11 +70,14 @@ struct AgentSlot {
     bool warnedOffMesh = false;
     bool warnedTarget = false;
     bool targetRequested = false;
-    Vec3 requested;  // the destination as last asked for
-    Vec3 written;    // the object position as last written
-    // Parameters as last given to the crowd.
-    float speed = -1, acceleration = -1, radius = -1, height = -1;
-    int quality = -1;
+    Vec3 written;  // the object position as last written
+    // The agent's settings as last given to the crowd, which is told again when they change.
+    struct Settings {
+        float speed = -1, acceleration = -1, radius = -1, height = -1;
+        int quality = -1;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings given;
 };
 
 struct Impl {

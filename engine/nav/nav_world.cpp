@@ -163,6 +163,10 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     return p;
 }
 
+AgentSlot::Settings settingsOf(const NavMeshAgent& a) {
+    return {a.speed, a.acceleration, a.radius, a.height, a.avoidanceQuality};
+}
+
 std::string describe(Vec3 p) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
@@ -173,12 +177,8 @@ std::string describe(Vec3 p) {
 
 NavWorld::NavWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     // Installed after a scene is up: take the agents already there.
-    world.forEachObject(
-        [&](GameObject& o) {
-            for (NavMeshAgent* a : o.getComponents<NavMeshAgent>())
-                if (a->isActiveAndEnabled()) addAgent(*a);
-        },
-        false);
+    for (NavMeshAgent* a : world.findComponents<NavMeshAgent>())
+        if (a->isActiveAndEnabled()) addAgent(*a);
 }
 
 NavWorld::~NavWorld() {
@@ -273,7 +273,7 @@ void NavWorld::resizeCrowd(int capacity) {
         for (auto& s : impl_->agents)
             if (s->crowdIndex >= 0) {
                 const float* p = impl_->crowd->getAgent(s->crowdIndex)->npos;
-                placed.push_back({s.get(), {p[0], p[1], p[2]}});
+                placed.push_back({s.get(), toVec3(p)});
             }
     dtFreeCrowd(impl_->crowd);
     impl_->crowd = dtAllocCrowd();
@@ -316,14 +316,16 @@ bool NavWorld::place(AgentSlot& s) {
     s.crowdIndex = impl_->crowd->addAgent(nearest, &params);
     s.warnedOffMesh = false;
     s.targetRequested = false;
-    s.speed = a.speed;
-    s.acceleration = a.acceleration;
-    s.radius = a.radius;
-    s.height = a.height;
-    s.quality = a.avoidanceQuality;
+    s.given = settingsOf(a);
     s.written = a.transform().position();
     if (s.crowdIndex >= 0 && a.hasDestination_) requestTarget(s, a.destination_);
     return s.crowdIndex >= 0;
+}
+
+bool NavWorld::placeAgain(AgentSlot& s) {
+    if (s.crowdIndex >= 0 && impl_->crowd) impl_->crowd->removeAgent(s.crowdIndex);
+    s.crowdIndex = -1;
+    return place(s);
 }
 
 bool NavWorld::requestTarget(AgentSlot& s, Vec3 target) {
@@ -343,7 +345,6 @@ bool NavWorld::requestTarget(AgentSlot& s, Vec3 target) {
     }
     s.warnedTarget = false;
     impl_->crowd->requestMoveTarget(s.crowdIndex, ref, nearest);
-    s.requested = target;
     s.targetRequested = true;
     return true;
 }
@@ -381,21 +382,15 @@ void NavWorld::beginFrame() {
         if (distance(a.transform().position(), s.written) > kWarpDistance) {
             // Moved by someone else: the agent goes where its object now is. Small nudges
             // (an animator's bob) are not moves.
-            if (s.crowdIndex >= 0) impl_->crowd->removeAgent(s.crowdIndex);
-            s.crowdIndex = -1;
-            place(s);
+            placeAgain(s);
             continue;
         }
         if (s.crowdIndex < 0) continue;
-        if (a.speed != s.speed || a.acceleration != s.acceleration || a.radius != s.radius ||
-            a.height != s.height || a.avoidanceQuality != s.quality) {
+        AgentSlot::Settings now = settingsOf(a);
+        if (!(now == s.given)) {
             dtCrowdAgentParams p = crowdParams(a);
             impl_->crowd->updateAgentParameters(s.crowdIndex, &p);
-            s.speed = a.speed;
-            s.acceleration = a.acceleration;
-            s.radius = a.radius;
-            s.height = a.height;
-            s.quality = a.avoidanceQuality;
+            s.given = now;
         }
     }
     impl_->crowd->update(dt, nullptr);
@@ -405,7 +400,7 @@ void NavWorld::beginFrame() {
         NavMeshAgent& a = *s.agent;
         const dtCrowdAgent* ag = impl_->crowd->getAgent(s.crowdIndex);
         Transform& t = a.transform();
-        t.setPosition(Vec3{ag->npos[0], ag->npos[1], ag->npos[2]} + Vec3::up() * a.baseOffset);
+        t.setPosition(toVec3(ag->npos) + Vec3::up() * a.baseOffset);
         Vec3 v{ag->vel[0], 0, ag->vel[2]};
         if (a.updateRotation && length(v) > 0.1f) {
             Quat want = Quat::lookRotation(v);
@@ -427,7 +422,7 @@ std::optional<Vec3> NavWorld::samplePosition(Vec3 p, float maxDistance) const {
     float nearest[3];
     impl_->query->findNearestPoly(pos, ext, impl_->filter.get(), &ref, nearest);
     if (!ref) return std::nullopt;
-    Vec3 n{nearest[0], nearest[1], nearest[2]};
+    Vec3 n = toVec3(nearest);
     if (distance(n, p) > maxDistance) return std::nullopt;
     return n;
 }
@@ -451,7 +446,7 @@ std::vector<Vec3> NavWorld::findPath(Vec3 from, Vec3 to) const {
     impl_->query->findStraightPath(na, nb, polys.data(), npolys, pts.data(), nullptr, nullptr,
                                    &npts, kMaxPoints);
     for (int i = 0; i < npts; ++i)
-        out.push_back({pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
+        out.push_back(toVec3(&pts[static_cast<size_t>(i) * 3]));
     return out;
 }
 
@@ -473,7 +468,7 @@ void NavWorld::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& in
                             ? &tile->verts[p.verts[tri[k]] * 3]
                             : &tile->detailVerts[(d.vertBase + tri[k] - p.vertCount) * 3];
                     indices.push_back(static_cast<int>(vertices.size()));
-                    vertices.push_back({v[0], v[1], v[2]});
+                    vertices.push_back(toVec3(v));
                 }
             }
         }

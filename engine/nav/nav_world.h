@@ -83,6 +83,7 @@ class NavWorld : public Subsystem {
     void clear();
     void resizeCrowd(int capacity);
     bool place(nav_detail::AgentSlot& s);
+    bool placeAgain(nav_detail::AgentSlot& s);  // off the crowd, then placed where it is now
     bool requestTarget(nav_detail::AgentSlot& s, Vec3 target);
 
     World& world_;

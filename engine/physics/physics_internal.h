@@ -49,6 +49,14 @@ inline bool isMovingKind(Kind k) {
 inline bool isQueryKind(Kind k) {
     return k != Kind::DynamicBody;
 }
+// Solids to the simulation: what dynamic bodies hit and car wheels stand on.
+inline bool isSimulatedSolidKind(Kind k) {
+    return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicBody;
+}
+// Solids to queries and the walking character: a dynamic body is seen through its proxies.
+inline bool isQuerySolidKind(Kind k) {
+    return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicProxy;
+}
 
 struct ColliderSlot;
 struct BodySlot;
@@ -142,16 +150,17 @@ struct Impl {
     void placeCollider(ColliderSlot& s, const WorldShape& ws);
     void rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, int layer,
                          const WorldShape& ws);
+    void addToWorld(ColliderSlot& s);
     void removeFromWorld(ColliderSlot& s);
     void leaveCompound(ColliderSlot& s);
     void rebuildCompound(BodySlot& b);
     void addBodyToWorld(BodySlot& b);
+    void placeBody(BodySlot& b, const WorldPose& pose);  // keeps its velocity
     void enterWorld(BodySlot& b);  // a dynamic body, placed where its object is
     void removeBodyFromWorld(BodySlot& b);
     void writeBackBodies();
     // The nearest active Rigidbody or CharacterController on the object or an ancestor.
     const Component* findBody(const GameObject& o, Rigidbody** rb) const;
-    bool layersCollide(int a, int b) const { return owner.layersCollide(a, b); }
     void refilterAll();
 
     // ---- queries (physics_queries.cpp) ----

@@ -18,6 +18,11 @@ const Entry* entryOf(const btCollisionObject* o) {
     return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
 }
 
+// Bullet hands a hit's normal over in the hit object's frame unless it says otherwise.
+btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+    return inWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
 bool acceptForQuery(const Entry* e, LayerMask layers, bool triggers) {
     if (!e || !e->collider || !isQueryKind(e->kind)) return false;
     if (!triggers && isTriggerKind(e->kind)) return false;
@@ -43,9 +48,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
+        btVector3 n = worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         Hit h{entryOf(r.m_collisionObject), static_cast<float>(r.m_hitFraction), n};
         if (all) {
             hits.push_back(h);
@@ -116,7 +119,6 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     LayerMask layers = kAllLayers;
     bool triggers = true;
-    bool solidOnly = false;
     const Component* ignoreBody = nullptr;
     struct Contact {
         const Entry* entry;
@@ -131,7 +133,7 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == probe) return false;
         const Entry* e = entryOf(o);
-        if (!acceptForQuery(e, layers, triggers && !solidOnly)) return false;
+        if (!acceptForQuery(e, layers, triggers)) return false;
         if (ignoreBody && e->body == ignoreBody) return false;
         return true;
     }
@@ -180,20 +182,16 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
             : ClosestConvexResultCallback(a, b), ignore(ig), motion(b - a) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!e || !e->collider) return false;
-            if (e->kind != Kind::StaticSolid && e->kind != Kind::KinematicSolid &&
-                e->kind != Kind::DynamicProxy)
-                return false;
+            if (!e || !e->collider || !isQuerySolidKind(e->kind)) return false;
             return !(ignore && e->body == ignore);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                                 bool worldNormal) override {
-            btVector3 n = worldNormal ? r.m_hitNormalLocal
-                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+                                 bool normalInWorldSpace) override {
+            btVector3 n =
+                worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace);
             // Surfaces we are moving away from (or along) don't stop us.
             if (n.dot(motion) >= -1e-6f) return m_closestHitFraction;
-            return ClosestConvexResultCallback::addSingleResult(r, true);
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
     };
     btTransform a = toBt(from, rotation), b = toBt(to, rotation);
@@ -212,16 +210,12 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
 std::vector<Penetration> Impl::penetrations(const btCollisionObject& probe,
                                             const Component* ignoreBody) const {
     ContactCollector cb(&probe);
-    cb.solidOnly = true;
+    cb.triggers = false;  // so only solids: static, kinematic, dynamic bodies' proxies
     cb.ignoreBody = ignoreBody;
     dynamics->contactTest(const_cast<btCollisionObject*>(&probe), cb);
     std::vector<Penetration> out;
-    for (const auto& c : cb.contacts) {
-        if (c.entry->kind != Kind::StaticSolid && c.entry->kind != Kind::KinematicSolid &&
-            c.entry->kind != Kind::DynamicProxy)
-            continue;
+    for (const auto& c : cb.contacts)
         out.push_back({normalize(fromBt(c.normalOnProbe)), c.depth});
-    }
     return out;
 }
 

@@ -36,6 +36,14 @@ static Kind kindFor(bool trigger, const Component* body, const BodySlot* rb) {
     return Kind::KinematicSolid;
 }
 
+void Impl::addToWorld(ColliderSlot& s) {
+    if (auto* rb = btRigidBody::upcast(s.object.get()))
+        dynamics->addRigidBody(rb);
+    else
+        dynamics->addCollisionObject(s.object.get());
+    s.inWorld = true;
+}
+
 void Impl::removeFromWorld(ColliderSlot& s) {
     if (!s.inWorld) return;
     if (auto* rb = btRigidBody::upcast(s.object.get()))
@@ -94,11 +102,7 @@ void Impl::rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, in
     }
     s.object->setInterpolationWorldTransform(pose);
     s.object->setUserPointer(&s.entry);
-    if (auto* rb = btRigidBody::upcast(s.object.get()))
-        dynamics->addRigidBody(rb);
-    else
-        dynamics->addCollisionObject(s.object.get());
-    s.inWorld = true;
+    addToWorld(s);
 }
 
 void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
@@ -138,15 +142,19 @@ void Impl::addBodyToWorld(BodySlot& b) {
     b.inWorld = true;
 }
 
-void Impl::enterWorld(BodySlot& b) {
-    if (b.inWorld || b.rb->isKinematic) return;
-    WorldPose pose = worldPoseOf(b.rb->gameObject());
+void Impl::placeBody(BodySlot& b, const WorldPose& pose) {
+    // Bullet's body is at the centre of mass, the object's origin offset by centerOfMass.
     b.centerOfMass = b.rb->centerOfMass;
     btTransform t = toBt(pose.position, pose.rotation) *
                     btTransform(btQuaternion::getIdentity(), toBt(b.centerOfMass));
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.lastPose = pose;
+}
+
+void Impl::enterWorld(BodySlot& b) {
+    if (b.inWorld || b.rb->isKinematic) return;
+    placeBody(b, worldPoseOf(b.rb->gameObject()));
     b.entry.layer = b.rb->gameObject().layer();
     addBodyToWorld(b);
 }
@@ -197,35 +205,24 @@ void Impl::rebuildCompound(BodySlot& b) {
 }
 
 void Impl::syncBody(BodySlot& b) {
+    // sync() has already taken kinematic bodies out of the world and put dynamic ones in.
     Rigidbody& rb = *b.rb;
-    bool dynamic = !rb.isKinematic;
-    int layer = rb.gameObject().layer();
-    if (!dynamic) {
-        removeBodyFromWorld(b);
-        b.seen.clear();
-        return;
-    }
+    if (rb.isKinematic) return;
     WorldPose pose = worldPoseOf(rb.gameObject());
     bool comChanged = !(rb.centerOfMass == b.centerOfMass);
-    if (!b.inWorld || pose.position != b.lastPose.position ||
-        !(pose.rotation == b.lastPose.rotation) || comChanged) {
-        // Placed by game code (or just added): the body goes there, keeping its velocity.
-        b.centerOfMass = rb.centerOfMass;
-        btTransform t = toBt(pose.position, pose.rotation) *
-                        btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
-        b.body->setWorldTransform(t);
-        b.body->setInterpolationWorldTransform(t);
+    if (pose.position != b.lastPose.position || !(pose.rotation == b.lastPose.rotation) ||
+        comChanged) {
+        // Placed by game code: the body goes there, keeping its velocity.
+        placeBody(b, pose);
         b.body->activate(true);
-        b.lastPose = pose;
     }
+    int layer = rb.gameObject().layer();
     if (layer != b.entry.layer) {
+        // The pair filter sees a new layer only when the body comes into the world again.
         b.entry.layer = layer;
-        if (b.inWorld) {
-            removeBodyFromWorld(b);
-            addBodyToWorld(b);
-        }
+        removeBodyFromWorld(b);
+        addBodyToWorld(b);
     }
-    addBodyToWorld(b);
     rebuildCompound(b);
 
     float mass = std::max(rb.mass, 1e-3f);
@@ -290,11 +287,7 @@ void Impl::refilterAll() {
     for (auto& s : colliders)
         if (s->inWorld) {
             removeFromWorld(*s);
-            if (auto* rb = btRigidBody::upcast(s->object.get()))
-                dynamics->addRigidBody(rb);
-            else
-                dynamics->addCollisionObject(s->object.get());
-            s->inWorld = true;
+            addToWorld(*s);
         }
     for (auto& b : bodies)
         if (b->inWorld) {

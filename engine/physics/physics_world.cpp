@@ -18,7 +18,7 @@ namespace physics_detail {
 // across layers that are set to ignore each other.
 class PairFilter : public btOverlapFilterCallback {
   public:
-    explicit PairFilter(const Impl& impl) : impl_(impl) {}
+    explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -34,19 +34,18 @@ class PairFilter : public btOverlapFilterCallback {
     }
     bool wanted(const Entry& a, const Entry& b) const {
         if (a.body && a.body == b.body) return false;
-        if (!impl_.layersCollide(a.layer, b.layer)) return false;
+        if (!world_.layersCollide(a.layer, b.layer)) return false;
         if (isTriggerKind(a.kind) || isTriggerKind(b.kind)) {
             if (a.kind == Kind::DynamicBody || b.kind == Kind::DynamicBody) return false;
             return isMovingKind(a.kind) || isMovingKind(b.kind);
         }
-        auto solid = [](Kind k) {
-            return k == Kind::StaticSolid || k == Kind::KinematicSolid || k == Kind::DynamicBody;
-        };
-        if (a.kind == Kind::DynamicBody) return simulated(a) && solid(b.kind) && simulated(b);
-        if (b.kind == Kind::DynamicBody) return simulated(b) && solid(a.kind) && simulated(a);
+        if (a.kind == Kind::DynamicBody)
+            return simulated(a) && isSimulatedSolidKind(b.kind) && simulated(b);
+        if (b.kind == Kind::DynamicBody)
+            return simulated(b) && isSimulatedSolidKind(a.kind) && simulated(a);
         return false;
     }
-    const Impl& impl_;
+    const PhysicsWorld& world_;
 };
 
 Impl::Impl(PhysicsWorld& o) : owner(o) {
@@ -56,7 +55,7 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                          solver.get(), config.get());
-    filter = std::make_unique<PairFilter>(*this);
+    filter = std::make_unique<PairFilter>(owner);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We update the bounds of what we move ourselves; Bullet does its moving bodies.
     dynamics->setForceUpdateAllAabbs(false);
@@ -145,6 +144,15 @@ size_t PhysicsWorld::triggerPairCount() const {
 
 // ---- registration --------------------------------------------------------------------------
 
+// Slots leave their list by swapping with the last, so that switching many colliders off (a
+// scene unloading) stays linear; each slot knows its place.
+template <class Slot>
+static void eraseSlot(std::vector<std::unique_ptr<Slot>>& list, size_t i) {
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+    list.pop_back();
+}
+
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.slot_) return;
     auto slot = std::make_unique<ColliderSlot>();
@@ -164,11 +172,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
-    auto& list = impl_->colliders;
-    size_t i = s->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    eraseSlot(impl_->colliders, s->index);
     dirty_ = true;
 }
 
@@ -203,11 +207,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         impl_->leaveCompound(*m);
     impl_->removeBodyFromWorld(*b);
     rb.slot_ = nullptr;
-    auto& list = impl_->bodies;
-    size_t i = b->index;
-    std::swap(list[i], list.back());
-    list[i]->index = i;
-    list.pop_back();
+    eraseSlot(impl_->bodies, b->index);
     dirty_ = true;
 }
 
@@ -241,7 +241,6 @@ void PhysicsWorld::fixedStep(float dt) {
     for (VehicleController* v : vehicles_)
         v->physicsStepped(dt);
     impl_->writeBackBodies();
-    ++steps_;
     dirty_ = true;
     deliverTriggerReports();
 }

@@ -74,8 +74,6 @@ class PhysicsWorld : public Subsystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    World& world() const { return world_; }
-
     // ---- queries ----
     // The nearest collider along the ray within `maxDistance` (inclusive) whose object's layer
     // is in `layers`. The direction need not be unit length; a zero direction hits nothing.
@@ -113,7 +111,6 @@ class PhysicsWorld : public Subsystem {
     // ---- figures ----
     size_t colliderCount() const;
     size_t triggerPairCount() const;  // pairs overlapping at the last step
-    uint64_t stepCount() const { return steps_; }
 
     // ---- Subsystem ----
     void fixedStep(float dt) override;
@@ -138,7 +135,6 @@ class PhysicsWorld : public Subsystem {
     World& world_;
     std::unique_ptr<physics_detail::Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
-    uint64_t steps_ = 0;
     uint64_t syncedFrame_ = UINT64_MAX;
     bool dirty_ = true;
     uint32_t layerCollides_[32];

@@ -31,8 +31,7 @@ class VehicleRays : public btVehicleRaycaster {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 auto* e = static_cast<const Entry*>(o->getUserPointer());
                 if (!e || (self && e->body == self)) return false;
-                return e->kind == Kind::StaticSolid || e->kind == Kind::KinematicSolid ||
-                       e->kind == Kind::DynamicBody;
+                return isSimulatedSolidKind(e->kind);
             }
         } cb(from, to, self_);
         world_.rayTest(from, to, cb);
@@ -53,7 +52,6 @@ struct VehicleState {
     BodySlot* chassis = nullptr;
     std::unique_ptr<VehicleRays> rays;
     std::unique_ptr<btRaycastVehicle> vehicle;
-    btRaycastVehicle::btVehicleTuning tuning;
     std::vector<bool> front;               // steering wheels
     std::vector<Ref<GameObject>> visuals;  // per wheel, may be empty
     std::vector<Quat> restTurn;            // each visual's rotation relative to the car at rest
@@ -61,7 +59,6 @@ struct VehicleState {
     // the suspension's push that gravity takes back in the next one, so a parked car would
     // read as moving; what it really moved is the honest speed.
     btVector3 lastOrigin{0, 0, 0};
-    bool haveOrigin = false;
     btVector3 travel{0, 0, 0};
     float travelDt = 0;
 
@@ -135,15 +132,16 @@ bool VehicleController::attach() {
     s.chassis = slot;
     auto& dyn = *pw->impl().dynamics;
     s.rays = std::make_unique<VehicleRays>(dyn, rb);
-    s.tuning.m_suspensionStiffness = suspensionStiffness;
-    s.tuning.m_suspensionDamping = suspensionDamping;
-    s.tuning.m_suspensionCompression = suspensionCompression;
-    s.tuning.m_frictionSlip = frictionSlip;
-    s.tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.0f;
-    s.tuning.m_maxSuspensionForce = std::max(rb->mass, 1.0f) * 9.81f * 10.0f;
+    btRaycastVehicle::btVehicleTuning tuning;  // copied into each wheel
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionDamping = suspensionDamping;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_frictionSlip = frictionSlip;
+    tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.0f;
+    tuning.m_maxSuspensionForce = std::max(rb->mass, 1.0f) * 9.81f * 10.0f;
     btRigidBody* body = slot->body.get();
     body->setActivationState(DISABLE_DEACTIVATION);
-    s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, body, s.rays.get());
+    s.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, s.rays.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
     dyn.addVehicle(s.vehicle.get());
 
@@ -159,7 +157,7 @@ bool VehicleController::attach() {
         bool front = p.center.z >= frontZ - 0.05f;
         btWheelInfo& w =
             s.vehicle->addWheel(toBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                suspensionRestLength, wheelRadius, s.tuning, front);
+                                suspensionRestLength, wheelRadius, tuning, front);
         w.m_rollInfluence = rollInfluence;
         s.front.push_back(front);
         s.visuals.push_back(p.visual);
@@ -198,7 +196,6 @@ void VehicleController::physicsStep(float dt) {
     btRaycastVehicle& v = *state_->vehicle;
     int n = v.getNumWheels();
     state_->lastOrigin = state_->chassis->body->getWorldTransform().getOrigin();
-    state_->haveOrigin = true;
     float throttle = 0, steerIn = 0, brake = 0;
     bool driving = enabled() && engineRunning;
     if (driving) readInput(throttle, steerIn, brake);
@@ -244,7 +241,7 @@ void VehicleController::physicsStep(float dt) {
 }
 
 void VehicleController::physicsStepped(float dt) {
-    if (!state_ || !state_->haveOrigin) return;
+    if (!state_) return;  // physicsStep found nothing to drive
     state_->travel = state_->chassis->body->getWorldTransform().getOrigin() - state_->lastOrigin;
     state_->travelDt = dt;
 }

@@ -2,7 +2,6 @@
 // A world with physics and navigation, and a ground to walk on.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -13,18 +12,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/setup.h"
+#include "tests/support/test_world.h"
 
 namespace nav_test {
 
 class NavTest : public ::testing::Test {
   public:
-    NavTest() {
-        engine::registerEngineTypes(registry);
-        engine::WorldConfig cfg;
-        cfg.echoLog = false;
-        cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/nav/fixtures";
-        world = std::make_unique<engine::World>(registry, cfg);
+    NavTest() : tw(CAFE_SOURCE_DIR "/tests/nav/fixtures") {
         physics = &world->install<engine::PhysicsWorld>(*world);
         nav = &world->install<engine::NavWorld>(*world);
     }
@@ -49,13 +43,11 @@ class NavTest : public ::testing::Test {
         o->transform().setPosition(pos);
         return o->addComponent<engine::NavMeshAgent>();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->step(1.0 / 60);
-    }
+    void frames(int n) { tw.frames(n); }
 
-    engine::Registry registry;
-    std::unique_ptr<engine::World> world;
+    testing_support::TestWorld tw;
+    engine::Registry& registry = *tw.registry;
+    engine::World* world = tw.world.get();
     engine::PhysicsWorld* physics = nullptr;
     engine::NavWorld* nav = nullptr;
 };

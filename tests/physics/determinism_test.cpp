@@ -7,13 +7,9 @@ namespace {
 
 using engine::Vec3;
 
-struct Bench : PhysicsTest {
-    void TestBody() override {}
-};
-
 // A small world with a bit of everything that moves: falling crates, a car, a walker.
 std::vector<Vec3> run() {
-    Bench t;
+    PhysicsTest t;
     t.box("Ground", {0, -0.5f, 0}, {100, 1, 100});
     t.box("Wall", {4, 1, 0}, {1, 2, 30});
     std::vector<engine::GameObject*> movers;

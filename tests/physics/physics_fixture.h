@@ -2,7 +2,6 @@
 // A world with physics and input, and helpers to put simple things in it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/setup.h"
+#include "tests/support/test_world.h"
 
 namespace physics_test {
 
@@ -34,16 +33,13 @@ class TriggerLog : public engine::Component {
 
 class PhysicsTest : public ::testing::Test {
   public:
-    PhysicsTest() {
-        engine::registerEngineTypes(registry);
-        engine::registerType<TriggerLog>(registry, "TriggerLog");
-        engine::WorldConfig cfg;
-        cfg.echoLog = false;
-        cfg.assetsRoot = CAFE_SOURCE_DIR "/tests/physics/fixtures";
-        world = std::make_unique<engine::World>(registry, cfg);
+    PhysicsTest()
+        : tw(CAFE_SOURCE_DIR "/tests/physics/fixtures", "",
+             [](engine::Registry& r) { engine::registerType<TriggerLog>(r, "TriggerLog"); }) {
         input = &world->install<engine::Input>();
         physics = &world->install<engine::PhysicsWorld>(*world);
     }
+    void TestBody() override {}  // so that a test can make one of its own
 
     // One frame of exactly one physics step.
     void step(int frames = 1) {
@@ -83,8 +79,9 @@ class PhysicsTest : public ::testing::Test {
         return l;
     }
 
-    engine::Registry registry;
-    std::unique_ptr<engine::World> world;
+    testing_support::TestWorld tw;
+    engine::Registry& registry = *tw.registry;
+    engine::World* world = tw.world.get();
     engine::Input* input = nullptr;
     engine::PhysicsWorld* physics = nullptr;
     std::vector<std::string> reports;
