@@ -8,7 +8,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     DIR=build-asan
     FLAGS="-DCAFE_SANITIZE=ON -DCAFE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 fi
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # shellcheck disable=SC2086
 cmake -S . -B "$DIR" -G Ninja $FLAGS >/dev/null
 cmake --build "$DIR" -j "$JOBS"

@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/build.sh "$@"
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "${1:-}" != "--sanitize" ]; then
     ctest --test-dir build --output-on-failure -j "$JOBS"
     exit 0

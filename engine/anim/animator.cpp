@@ -65,6 +65,7 @@ void Animator::lateUpdate(float dt) {
         posed_ = b;
         restPosition_ = t.localPosition();
         restRotation_ = t.localRotation();
+        cleanRotation_ = restRotation_;
         offset_ = {};
         angles_ = {};
     }
@@ -80,7 +81,6 @@ void Animator::lateUpdate(float dt) {
     }
     float k = 1.0f - std::exp(-dt / 0.1f);
     Vec3 lastOffset = offset_;
-    Quat lastTurn = Quat::euler(angles_);
     offset_ = lerp(offset_, wantOffset, k);
     angles_ = lerp(angles_, wantAngles, k);
     if (b == &gameObject()) {
@@ -88,8 +88,10 @@ void Animator::lateUpdate(float dt) {
         // is the clean pose; if nobody wrote since last frame, last frame's offset comes off.
         Vec3 p = t.localPosition();
         Quat r = t.localRotation();
-        if (p == setPosition_) p = p - setRotation_ * lastOffset;
-        if (r == setRotation_) r = r * lastTurn.inverse();
+        // The offset went on along the unturned rotation, so it comes off along that too.
+        if (r == setRotation_) r = cleanRotation_;
+        if (p == setPosition_) p = p - cleanRotation_ * lastOffset;
+        cleanRotation_ = r;
         t.setLocalPosition(p + r * offset_);
         t.setLocalRotation(r * Quat::euler(angles_));
         setPosition_ = t.localPosition();
@@ -106,9 +108,8 @@ void Animator::onDisable() {
         Transform& t = b->transform();
         if (b == &gameObject()) {
             if (t.localPosition() == setPosition_ && t.localRotation() == setRotation_) {
-                Quat r = t.localRotation() * Quat::euler(angles_).inverse();
-                t.setLocalPosition(t.localPosition() - r * offset_);
-                t.setLocalRotation(r);
+                t.setLocalPosition(t.localPosition() - cleanRotation_ * offset_);
+                t.setLocalRotation(cleanRotation_);
             }
         } else {
             t.setLocalPosition(restPosition_);

@@ -66,6 +66,7 @@ class Animator : public Component {
     Vec3 angles_;            // applied now (lean, 0, swing)
     Vec3 setPosition_;       // the object's own pose as we left it (body = the object)
     Quat setRotation_;
+    Quat cleanRotation_;  // the object's rotation before our turn was put on
     std::vector<std::string> warned_;
 };
 

@@ -61,6 +61,25 @@ TEST_F(AnimatorTest, AuthoredStatesReplaceTheBuiltInOnesAndUnknownNamesLogOnce) 
     EXPECT_NEAR(bodyPart->transform().localPosition().y, 1.0f, 1e-4f);
 }
 
+TEST_F(NavTest, AnAnimatorPosingItsOwnObjectReturnsItToWhereItStood) {
+    // No body child: the animator bobs and turns the object itself, and nothing else moves it.
+    auto* walker = world->createObject("Walker");
+    walker->transform().setLocalPosition({3, 0, 4});
+    walker->transform().setLocalEulerAngles({0, 30, 0});
+    auto* animator = walker->addComponent<engine::Animator>();
+    for (int i = 0; i < 600; ++i) {
+        animator->Play("walk");
+        frames(1);
+    }
+    animator->Play("idle");
+    frames(120);
+    Vec3 p = walker->transform().localPosition();
+    EXPECT_NEAR(p.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(walker->transform().localEulerAngles().y, 30.0f, 0.05f);
+}
+
 TEST_F(AnimatorTest, PausedGameHoldsThePose) {
     animator->Play("walk");
     frames(20);
