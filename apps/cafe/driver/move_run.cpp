@@ -18,9 +18,21 @@ bool MoveClock::frame() {
 
 void Finger::press(engine::Vec2 p) {
     if (down_) lift();
+    at_ = p;
+    if (lifted_) {
+        pending_ = true;
+        return;
+    }
     input_.touchDown(id_, p);
     down_ = fresh_ = true;
-    at_ = p;
+}
+
+void Finger::frameDone() {
+    fresh_ = lifted_ = false;
+    if (pending_) {
+        pending_ = false;
+        press(at_);
+    }
 }
 
 void Finger::moveTo(engine::Vec2 p) {
@@ -30,9 +42,11 @@ void Finger::moveTo(engine::Vec2 p) {
 }
 
 void Finger::lift() {
+    pending_ = false;
     if (!down_) return;
     input_.touchUp(id_, at_);
     down_ = fresh_ = false;
+    lifted_ = true;
 }
 
 Value moveAnswer(DriverContext& ctx, bool arrived, const MoveClock& clock, engine::Vec3 position,

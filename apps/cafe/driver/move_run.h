@@ -58,7 +58,8 @@ class ProgressWatch {
 };
 
 // A finger on the screen through the same input as a real touch. A finger that went down in
-// this frame moves from the next one on (a touch reads "began" for one frame).
+// this frame moves from the next one on (a touch reads "began" for one frame), and one lifted
+// in this frame goes down again in the next (or the controls would never hear it lift).
 class Finger {
   public:
     Finger(engine::Input& input, int id) : input_(input), id_(id) {}
@@ -66,18 +67,20 @@ class Finger {
     Finger(const Finger&) = delete;
     Finger& operator=(const Finger&) = delete;
 
-    bool isDown() const { return down_; }
+    bool isDown() const { return down_ || pending_; }
     bool canMove() const { return down_ && !fresh_; }
     engine::Vec2 at() const { return at_; }
     void press(engine::Vec2 p);
     void moveTo(engine::Vec2 p);
     void lift();
-    void frameDone() { fresh_ = false; }
+    void frameDone();
 
   private:
     engine::Input& input_;
     int id_;
     bool down_ = false, fresh_ = false;
+    bool lifted_ = false;   // went up in this frame: it can go down again from the next one
+    bool pending_ = false;  // to go down at `at_` once the lift has been seen
     engine::Vec2 at_;
 };
 

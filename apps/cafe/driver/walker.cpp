@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/first_person_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -179,6 +180,8 @@ class Walk {
     bool walkFrame(const Thumbs& t);  // true once standing at the goal
     void turnHead(const Thumbs& t, float yawError, float pitchError);
     bool facingTarget();
+    bool freeAhead(Vec3 pos, Vec3 dir);
+    Vec3 aroundObstacles(Vec3 pos, Vec3 dir);
     Vec3 eye() const;
     Finger& lookFinger() { return look_[lookIndex_]; }
     void liftAll() {
@@ -200,6 +203,7 @@ class Walk {
     size_t next_ = 1;  // the path corner walked to
     ProgressWatch progress_;
     Vec3 last_;
+    int side_ = 0;             // the way round an obstacle being walked along (+1 right)
     std::vector<Vec3> tried_;  // places from where the ray did not reach the thing after all
 };
 
@@ -212,7 +216,8 @@ bool Walk::plan() {
     GameObject& walker = *walker_;
     Vec3 from = walker.transform().position();
     float eyeHeight = eye().y - from.y;
-    if (auto aim = aimPoint(*target_)) {
+    // A volume (a garbage piece, a door zone) is walked into; a solid thing is looked at.
+    if (auto aim = aimPoint(*target_, true)) {
         auto g = standingPlace(w_, walker, *target_, *aim, eyeHeight, tried_);
         if (!g) return false;
         goal_ = std::move(*g);
@@ -279,6 +284,7 @@ bool Walk::walkFrame(const Thumbs& t) {
     Vec3 dir{corner.x - pos.x, 0, corner.z - pos.z};
     float len = engine::length(dir);
     if (len > 1e-4f) dir = dir * (1.0f / len);
+    dir = aroundObstacles(pos, dir);
     // Slow down for the last stretch so as to stop on the place, not beyond it.
     float push = next_ + 1 >= goal_.path.size() ? std::clamp(toGoal / 1.2f, 0.1f, 1.0f) : 1.0f;
     GameObject* head = walker_->child(0);
@@ -295,13 +301,48 @@ bool Walk::walkFrame(const Thumbs& t) {
     return false;
 }
 
+bool Walk::freeAhead(Vec3 pos, Vec3 dir) {
+    engine::PhysicsWorld& pw = physicsOf(w_);
+    Vec3 at = pos + dir * 0.45f;
+    for (float h : {0.5f, 1.0f, 1.5f})
+        for (engine::Collider* c : pw.overlapSphere(
+                 {at.x, at.y + h, at.z}, 0.33f, engine::kAllLayers, engine::QueryTriggers::Ignore))
+            if (!c->gameObject().isChildOf(*walker_)) return false;
+    return true;
+}
+
+// The mesh leaves out things that move (an open door): a player who meets one walks along
+// it, keeping to the side that first came free, until the way ahead is clear again.
+Vec3 Walk::aroundObstacles(Vec3 pos, Vec3 dir) {
+    if (freeAhead(pos, dir)) {
+        side_ = 0;
+        return dir;
+    }
+    auto turned = [&](float deg) {
+        float a = deg / kRadToDeg, c = std::cos(a), s = std::sin(a);
+        return Vec3{dir.x * c + dir.z * s, 0, -dir.x * s + dir.z * c};
+    };
+    for (int k = 1; k <= 8; ++k)
+        for (int side : {side_ ? side_ : 1, side_ ? side_ : -1}) {
+            Vec3 d = turned(static_cast<float>(side * k) * 20.0f);
+            if (freeAhead(pos, d)) {
+                side_ = side;
+                return d;
+            }
+        }
+    return dir;
+}
+
 bool Walk::facingTarget() {
     auto seen = game::castLookRay(w_);
     return seen && seen->object == target_.get();
 }
 
 Value Walk::answer(bool arrived, const std::string& why) {
+    // The thumbs come off, and the controls notice in one more frame (the stick springs back).
+    bool lifted = stick_.isDown() || look_[0].isDown() || look_[1].isDown();
     liftAll();
+    if (lifted && walker_ && walker_->activeInHierarchy()) clock_.frame();
     Vec3 at = walker_ ? walker_->transform().position() : Vec3{};
     return moveAnswer(ctx_, arrived, clock_, at, why);
 }

@@ -66,10 +66,11 @@ std::optional<float> floorUnder(engine::PhysicsWorld& pw, Vec3 p, float above, f
     return hit->point.y;
 }
 
-std::optional<Vec3> aimPoint(engine::GameObject& target) {
+std::optional<Vec3> aimPoint(engine::GameObject& target, bool solidOnly) {
     const engine::Collider* best = nullptr;
     for (auto* c : target.getComponentsInChildren<engine::Collider>()) {
         if (!c->isActiveAndEnabled() || &c->hitObject() != &target) continue;
+        if (solidOnly && c->isTrigger) continue;
         if (!best || (best->isTrigger && !c->isTrigger)) best = c;
     }
     if (!best) return std::nullopt;

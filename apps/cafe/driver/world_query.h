@@ -29,8 +29,9 @@ engine::GameObject* targetOf(engine::World& w, const engine::Value& in);
 // within `depth` below it.
 std::optional<float> floorUnder(engine::PhysicsWorld& pw, engine::Vec3 p, float above, float depth);
 // Where the interaction ray should meet the thing: the middle of a collider the ray reports
-// as the thing (solid ones first). Empty when no collider of it is switched on.
-std::optional<engine::Vec3> aimPoint(engine::GameObject& target);
+// as the thing (solid ones first; only solid ones with `solidOnly`). Empty when no such
+// collider of it is switched on.
+std::optional<engine::Vec3> aimPoint(engine::GameObject& target, bool solidOnly = false);
 // Whether the walking capsule fits with its feet at `feet` (the mover's own colliders aside).
 bool capsuleFits(engine::PhysicsWorld& pw, engine::Vec3 feet, const engine::GameObject& mover);
 
