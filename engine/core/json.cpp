@@ -32,12 +32,41 @@ size_t utf8Length(std::string_view s, size_t i) {
     return len;
 }
 
+// A number too small for a double reads as zero, as every other JSON reader does; only one
+// too large is an error. Its decimal magnitude is its leading digits' place plus the exponent.
+bool underflows(std::string_view number) {
+    long place = 0;
+    bool seenDigit = false, afterPoint = false;
+    size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        char c = number[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (c != '0') seenDigit = true;
+            if (!afterPoint && seenDigit) ++place;
+            if (afterPoint && !seenDigit) --place;
+        }
+    }
+    if (!seenDigit) return true;
+    long exponent = 0;
+    bool negative = false;
+    for (++i; i < number.size(); ++i) {
+        if (number[i] == '-') negative = true;
+        if (number[i] >= '0' && number[i] <= '9' && exponent < 100000)
+            exponent = exponent * 10 + (number[i] - '0');
+    }
+    return place + (negative ? -exponent : exponent) < 0;
+}
+
 class Parser {
   public:
     Parser(std::string_view text, const JsonOptions& opt) : s_(text), opt_(opt) {}
 
     JsonResult run() {
         JsonResult r;
+        // Editors on some systems start UTF-8 files with a byte-order mark; it carries nothing.
+        if (s_.starts_with("\xEF\xBB\xBF")) pos_ = lineStart_ = 3;
         skipSpace();
         if (!failed()) r.value = parseValue(0);
         if (!failed()) {
@@ -388,6 +417,8 @@ class Parser {
         }
         double d = 0;
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc::result_out_of_range && underflows(text))
+            return Value(text.starts_with('-') ? -0.0 : 0.0);
         if (ec != std::errc() || p != text.data() + text.size()) {
             fail("number out of range");
             return {};
