@@ -14,12 +14,6 @@ namespace {
 constexpr float kSwellScale = 1.5f;
 constexpr float kSwellSeconds = 0.6f;
 
-int32_t saturated(int64_t v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
-
 }  // namespace
 
 bool UIManager::CheckCash(int amount) {
@@ -45,6 +39,7 @@ void UIManager::DeductCash(int amount) {
 void UIManager::startCashChange(int64_t delta) {
     uint64_t id = nextChange_++;
     pending_.push_back({id, delta});
+    if (GameData* data = record()) data->CashUnderWay += delta;
     engine::Ref<UIManager> self = this;
     // The label swells; without one the change still waits the same time.
     engine::GameObject& target = CashText ? CashText->gameObject() : gameObject();
@@ -70,8 +65,11 @@ void UIManager::landCashChange(uint64_t id, bool withFeedback) {
                             " has no record to land in");
         return;
     }
-    data->Cash = saturated(static_cast<int64_t>(data->Cash) + delta);
+    data->CashUnderWay -= delta;
+    data->Cash = saturatedCash(static_cast<int64_t>(data->Cash) + delta);
     if (!withFeedback) return;
+    // A change is saved the moment it lands (a scene's end saves the ones it lands at once).
+    links::sendRecord(world());
     links::playEffect(world(), &AudioClipsSource::AddCash);
     showBalance();
     if (CashText)

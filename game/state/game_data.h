@@ -2,6 +2,7 @@
 // The player's record: progress, money, score, play time, name, flags and everything owned
 // or applied. One record exists for the whole run; every controller holds the same one.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,20 @@ struct GameData {
 
     std::string name;  // the record's own name, written last in the stored form
 
+    // Not a member of the stored form: the sum of the cash changes started but not landed
+    // yet (they land when the cash label's swell completes). A save counts them in, so
+    // quitting or crashing during the swell never keeps a purchase while giving its price back.
+    int64_t CashUnderWay = 0;
+
     bool operator==(const GameData&) const = default;
 };
+
+// A balance stops at the largest or smallest amount it can hold rather than wrapping round.
+inline int32_t saturatedCash(int64_t v) {
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
 
 // Where the authored starting record lives under assets/.
 inline constexpr const char* kStartingRecordPath = "data/GameData.json";
