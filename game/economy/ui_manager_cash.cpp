@@ -1,11 +1,11 @@
 // The cash ledger: every change of the balance swells the cash label first and lands when the
 // swell completes (see ui_manager.h for the clock and for changes left pending at scene end).
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/world.h"
 #include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/state/cash_credit.h"
 
 namespace game {
 
@@ -65,8 +65,7 @@ void UIManager::landCashChange(uint64_t id, bool withFeedback) {
                             " has no record to land in");
         return;
     }
-    data->CashUnderWay -= delta;
-    data->Cash = saturatedCash(static_cast<int64_t>(data->Cash) + delta);
+    landCredit(*data, delta);
     if (!withFeedback) return;
     // A change is saved the moment it lands (a scene's end saves the ones it lands at once).
     links::sendRecord(world());

@@ -1,7 +1,6 @@
 #include "game/menus/main_menu_handler.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -16,6 +15,7 @@
 #include "game/gameplay/scene_links.h"
 #include "game/menus/scene_change.h"
 #include "game/online/cloud_profile_manager.h"
+#include "game/state/cash_credit.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -36,12 +36,6 @@ engine::Image* firstChildImage(const engine::Button* b) {
     for (const auto& child : b->gameObject().children())
         if (auto* img = child->getComponentInChildren<engine::Image>(true)) return img;
     return nullptr;
-}
-
-// A credit that lands: it is no longer under way.
-void credit(GameData& record, int amount) {
-    record.CashUnderWay -= amount;
-    record.Cash = saturatedCash(int64_t{record.Cash} + amount);
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ void MainMenuHandler::onDestroy() {
         left.swap(pending_);
         if (GameData* data = record()) {
             for (const auto& c : left)
-                credit(*data, c.amount);
+                landCredit(*data, c.amount);
             if (CloudProfileManager* cloud = CloudProfileManager::Instance.get())
                 cloud->SendGameData();
         }
@@ -394,7 +388,7 @@ void MainMenuHandler::landCash(int id) {
     if (it == pending_.end()) return;
     int amount = it->amount;
     pending_.erase(it);
-    if (GameData* data = record()) credit(*data, amount);
+    if (GameData* data = record()) landCredit(*data, amount);
     links::playEffect(world(), &AudioClipsSource::AddCash);
     ShowCash();
     if (CashText)

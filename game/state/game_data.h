@@ -2,7 +2,6 @@
 // The player's record: progress, money, score, play time, name, flags and everything owned
 // or applied. One record exists for the whole run; every controller holds the same one.
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,13 +34,6 @@ struct GameData {
 
     bool operator==(const GameData&) const = default;
 };
-
-// A balance stops at the largest or smallest amount it can hold rather than wrapping round.
-inline int32_t saturatedCash(int64_t v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
 
 // Where the authored starting record lives under assets/.
 inline constexpr const char* kStartingRecordPath = "data/GameData.json";

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/json.h"
+#include "game/state/cash_credit.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ std::string toStoredForm(const GameData& r) {
 std::string toSavedForm(const GameData& r) {
     if (r.CashUnderWay == 0) return toStoredForm(r);
     GameData landed = r;
-    landed.Cash = saturatedCash(int64_t{r.Cash} + r.CashUnderWay);
+    landed.Cash = creditedBalance(r.Cash, r.CashUnderWay);
     return toStoredForm(landed);
 }
 
