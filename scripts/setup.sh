@@ -10,7 +10,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
 libstb-dev libbullet-dev librecast-dev libcpp-httplib-dev libsqlite3-dev libgtest-dev \
 libgmock-dev libbenchmark-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fontconfig \
-libfontconfig-dev python3 xdg-utils dpkg-dev desktop-file-utils appstream"
+libfontconfig-dev libtinygltf-dev python3 xdg-utils dpkg-dev desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do
