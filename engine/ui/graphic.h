@@ -67,6 +67,9 @@ class Image : public Graphic {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Fills the whole rectangle at the sprite's own aspect, cutting off what overflows on
+    // the longer side (a background that must not look stretched in any window).
+    bool cropToFill = false;
     // Sliced: the corners of the sprite (this many sprite pixels in from each edge) keep
     // their size, the edges stretch along, the middle fills the rest: rounded buttons and
     // panels of any size from one small picture.
