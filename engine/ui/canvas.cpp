@@ -82,7 +82,8 @@ void Text::describe(TypeBuilder<Text>& t) {
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
         .field("lineSpacing", &Text::lineSpacing)
-        .field("bold", &Text::bold);
+        .field("bold", &Text::bold)
+        .field("bestFit", &Text::bestFit);
 }
 
 }  // namespace engine

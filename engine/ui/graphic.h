@@ -121,6 +121,9 @@ class Text : public Graphic {
     bool wrap = true;
     float lineSpacing = 1;
     bool bold = false;  // drawn with a slight double stroke
+    // A one-line label whose text is too wide for its rectangle is drawn smaller until it
+    // fits (down to half its size, then cut with "..."), instead of running past its edge.
+    bool bestFit = false;
 
     bool isText() const override { return true; }
 

@@ -132,8 +132,20 @@ void MainMenuHandler::OnChangeNameBtnCLick() {
     setActive(NamePanel, true);
 }
 
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* space = " \t\r\n";
+    size_t a = s.find_first_not_of(space);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(space) - a + 1);
+}
+
+}  // namespace
+
 void MainMenuHandler::SaveName() {
-    std::string name = NameText ? NameText->text : std::string();
+    // Spaces at either end are slips of the keyboard, not part of the name.
+    std::string name = trimmed(NameText ? NameText->text : std::string());
     if (name.empty()) name = "anonymous";
     GameData* data = record();
     if (data) {

@@ -19,6 +19,7 @@
 #include "engine/render/camera_path.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/cafe/clear_garbage.h"
 #include "game/cafe/customer_wandering.h"
 #include "game/economy/ui_manager.h"
