@@ -184,7 +184,8 @@ void UiPass::text(const engine::UiDrawItem& item) {
         float w = width(quads);
         if (w > item.rect.width && w > 0) {
             px = std::max(px * 0.5f, px * item.rect.width / w * 0.98f);
-            quads = font_->layout(t.text, px, item.rect, t.alignment, t.wrap, t.lineSpacing, &atlas);
+            quads =
+                font_->layout(t.text, px, item.rect, t.alignment, t.wrap, t.lineSpacing, &atlas);
             // Still too wide at half size: drop characters from the end behind "...".
             for (size_t n = engine::utf8Length(t.text); width(quads) > item.rect.width && n > 1;) {
                 --n;

@@ -121,8 +121,8 @@ class ScreenLayout : public ::testing::TestWithParam<WindowSize> {
                     if (auto* t = dynamic_cast<engine::Text*>(g); t && t->text.empty()) return;
                     if (r.x < -slack || r.y < -slack || r.xMax() > window.width + slack ||
                         r.yMax() > window.height + slack)
-                        faults << "  off the window: " << o.path() << " at " << r.x << ","
-                               << r.y << " " << r.width << "x" << r.height << "\n";
+                        faults << "  off the window: " << o.path() << " at " << r.x << "," << r.y
+                               << " " << r.width << "x" << r.height << "\n";
                     engine::Component* c = controlOf(o);
                     if (!c) return;
                     if (engine::GameObject* box = windowOf(o)) {

@@ -35,9 +35,7 @@ struct Events : ::testing::Test {
         probe = w.get<testing_support::Probe>("Target");
         w.frames(1);
     }
-    std::string tap(float x, float y) {
-        return es()->tap({x, y});
-    }
+    std::string tap(float x, float y) { return es()->tap({x, y}); }
 };
 
 }  // namespace
