@@ -80,6 +80,7 @@ void Input::beginFrame() {
     mouseDelta_ = {};
     lastText_ = std::move(text_);
     text_.clear();
+    pads_.beginFrame();
 }
 
 }  // namespace engine

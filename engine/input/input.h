@@ -1,8 +1,8 @@
 #pragma once
 // Input as the engine and the game read it: touches (the mouse counts as a touch), keys,
-// mouse motion, typed text, and named axes written by on-screen controls. The platform (or
-// the driver) feeds it; beginFrame() moves touch phases on, so a touch reads "Began" in
-// exactly one frame.
+// mouse motion, typed text, game controllers, and named axes written by on-screen controls.
+// The platform (or the driver) feeds it; beginFrame() moves touch phases on, so a touch
+// reads "Began" in exactly one frame.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/input/gamepads.h"
 
 namespace engine {
 
@@ -77,6 +78,10 @@ class Input : public Subsystem {
     void setAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
     float axis(std::string_view name) const;
 
+    // Game controllers (the platform feeds them; see gamepads.h).
+    Gamepads& pads() { return pads_; }
+    const Gamepads& pads() const { return pads_; }
+
     void beginFrame() override;
 
   private:
@@ -88,6 +93,7 @@ class Input : public Subsystem {
     std::string text_, lastText_;
     Vec2 screen_{1280, 720};
     std::unordered_map<std::string, float> axes_;
+    Gamepads pads_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/pad_shortcut.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/touch_controls.h"
@@ -26,6 +27,7 @@ void registerUiTypes(Registry& registry) {
     registerType<TouchLookArea>(registry, "TouchLookArea");
     registerType<TouchAxisButton>(registry, "TouchAxisButton");
     registerType<DrivingControls>(registry, "DrivingControls");
+    registerType<PadShortcut>(registry, "PadShortcut");
 }
 
 }  // namespace engine

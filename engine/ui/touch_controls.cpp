@@ -71,9 +71,11 @@ void TouchStick::update(float) {
         v = {d.x / r, -d.y / r};  // screen y grows downward; up on the stick is forward
         float len = v.length();
         if (len > 1) v = v * (1 / len);
-    } else if (keyboard && keysFree(world())) {
-        v = {keyAxis(*in, Key::A, Key::Left, Key::D, Key::Right),
-             keyAxis(*in, Key::S, Key::Down, Key::W, Key::Up)};
+    } else {
+        if (keyboard && keysFree(world()))
+            v = {keyAxis(*in, Key::A, Key::Left, Key::D, Key::Right),
+                 keyAxis(*in, Key::S, Key::Down, Key::W, Key::Up)};
+        if (gamepad) v = v + in->pads().stick(false);
         float len = v.length();
         if (len > 1) v = v * (1 / len);
     }
@@ -96,6 +98,7 @@ void TouchStick::onDisable() {
 void TouchStick::describe(TypeBuilder<TouchStick>& t) {
     t.field("radius", &TouchStick::radius)
         .field("keyboard", &TouchStick::keyboard)
+        .field("gamepad", &TouchStick::gamepad)
         .field("knob", &TouchStick::knob)
         .field("horizontalAxis", &TouchStick::horizontalAxis)
         .field("verticalAxis", &TouchStick::verticalAxis);
@@ -131,6 +134,9 @@ void TouchLookArea::update(float) {
             if (in->key(Key::E)) turn += 1;
             look.x += turn * keyTurnSpeed * world().time().unscaledDeltaTime();
         }
+        if (gamepad)
+            look =
+                look + in->pads().stick(true) * (padTurnSpeed * world().time().unscaledDeltaTime());
     } else {
         pointer_ = -1;
     }
@@ -152,6 +158,8 @@ void TouchLookArea::describe(TypeBuilder<TouchLookArea>& t) {
     t.field("sensitivity", &TouchLookArea::sensitivity)
         .field("keyTurnSpeed", &TouchLookArea::keyTurnSpeed)
         .field("keyboard", &TouchLookArea::keyboard)
+        .field("gamepad", &TouchLookArea::gamepad)
+        .field("padTurnSpeed", &TouchLookArea::padTurnSpeed)
         .field("xAxis", &TouchLookArea::xAxis)
         .field("yAxis", &TouchLookArea::yAxis);
 }
@@ -190,6 +198,15 @@ void DrivingControls::update(float) {
             steer += keyAxis(*in, Key::A, Key::Left, Key::D, Key::Right);
             if (in->key(Key::Space)) brake += 1;
         }
+        if (gamepad) {
+            // Right trigger drives on, the left one brakes; the stick steers, and pulled
+            // back it reverses.
+            const Gamepads& pads = in->pads();
+            Vec2 stick = pads.stick(false);
+            throttle += pads.trigger(true) + std::min(0.0f, stick.y);
+            steer += stick.x;
+            brake += pads.trigger(false);
+        }
     }
     in->setAxis("Throttle", std::clamp(throttle, -1.0f, 1.0f));
     in->setAxis("Steer", std::clamp(steer, -1.0f, 1.0f));
@@ -205,7 +222,7 @@ void DrivingControls::onDisable() {
 }
 
 void DrivingControls::describe(TypeBuilder<DrivingControls>& t) {
-    t.field("keyboard", &DrivingControls::keyboard);
+    t.field("keyboard", &DrivingControls::keyboard).field("gamepad", &DrivingControls::gamepad);
 }
 
 }  // namespace engine

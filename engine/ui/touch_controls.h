@@ -3,13 +3,15 @@
 // character and the cars to read (they never look at touches or keys themselves):
 //
 //   TouchStick      (left of the screen)  "Horizontal", "Vertical"   -1..1
-//                   desktop: W A S D and the arrow keys
+//                   desktop: W A S D and the arrow keys; a game controller's left stick
 //   TouchLookArea   (right of the screen) "LookX", "LookY"
 //                   the finger's (or the held mouse's) movement this frame, in reference
-//                   units (pixels at 1280x720), times `sensitivity`; desktop also: Q / E
+//                   units (pixels at 1280x720), times `sensitivity`; desktop also: Q / E;
+//                   a game controller's right stick
 //   DrivingControls (the car canvas)      "Throttle" -1..1, "Steer" -1..1, "Brake" 0..1
 //                   from its TouchAxisButtons (pedals, arrows, hand brake) and
-//                   W/S/Up/Down, A/D/Left/Right, Space
+//                   W/S/Up/Down, A/D/Left/Right, Space; a game controller's triggers
+//                   (right drives, left brakes) and left stick (steers; back reverses)
 //
 // A control writes 0 while it is not shown (switched off, object inactive, or its canvas
 // disabled), so hiding the controls stops the character. Controllers read
@@ -28,6 +30,7 @@ class TouchStick : public Component, public PointerHandler {
   public:
     float radius = 90;  // reference units for a full deflection
     bool keyboard = true;
+    bool gamepad = true;
     Ref<RectTransform> knob;  // moved with the finger, if given
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -52,7 +55,9 @@ class TouchLookArea : public Component, public PointerHandler {
   public:
     float sensitivity = 0.15f;
     float keyTurnSpeed = 120;  // LookX per second while Q or E is held (already scaled)
+    float padTurnSpeed = 150;  // LookX and LookY per second at the right stick's full tilt
     bool keyboard = true;
+    bool gamepad = true;
     std::string xAxis = "LookX";
     std::string yAxis = "LookY";
 
@@ -90,6 +95,7 @@ class TouchAxisButton : public Component, public PointerHandler {
 class DrivingControls : public Component {
   public:
     bool keyboard = true;
+    bool gamepad = true;
 
     void update(float dt) override;
     void onDisable() override;

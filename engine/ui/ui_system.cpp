@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/pad_navigation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -312,7 +313,28 @@ const std::vector<UiDrawItem>& UiSystem::buildDrawList() {
     targets_.clear();
     for (Canvas* c : layoutRoots())
         visit(c->gameObject(), Clip{}, true);
+    addFocusRing();
     return draw_;
+}
+
+void UiSystem::addFocusRing() {
+    auto* nav = world_.get<PadNavigation>();
+    std::optional<Rect> r = nav ? nav->focusRect() : std::nullopt;
+    if (!r) return;
+    // A bright frame just outside the control, over everything, thick enough to see on a
+    // television across the room.
+    float t = std::max(3.0f, 5.0f * screenSize().y / 720.0f);
+    Rect o{r->x - t, r->y - t, r->width + 2 * t, r->height + 2 * t};
+    const Rect sides[] = {{o.x, o.y, o.width, t},
+                          {o.x, o.yMax() - t, o.width, t},
+                          {o.x, o.y + t, t, o.height - 2 * t},
+                          {o.xMax() - t, o.y + t, t, o.height - 2 * t}};
+    for (const Rect& side : sides) {
+        UiDrawItem item;
+        item.rect = side;
+        item.color = Color{1.0f, 0.84f, 0.2f, 1.0f};
+        draw_.push_back(item);
+    }
 }
 
 UiHit UiSystem::raycast(Vec2 p) {
@@ -343,6 +365,7 @@ UiHit UiSystem::raycast(Vec2 p) {
 void installUi(World& world) {
     if (!world.get<UiSystem>()) world.install<UiSystem>(world);
     if (!world.get<EventSystem>()) world.install<EventSystem>(world);
+    if (!world.get<PadNavigation>()) world.install<PadNavigation>(world);
 }
 
 }  // namespace engine

@@ -65,6 +65,8 @@ class UiSystem : public Subsystem {
     Vec2 screenSize() const;
 
   private:
+    // The game controller's focus, drawn last (over every canvas).
+    void addFocusRing();
     struct Clip {
         bool on = false;
         Rect rect;

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "platform/platform.h"
 #include "platform/sdl/font.h"
+#include "platform/sdl/gamepad_events.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/mixer_backend.h"
 #include "platform/sdl/url_opener.h"
@@ -213,6 +214,7 @@ class WindowPlatform final : public Platform {
                 break;
         }
         if (!in) return true;
+        if (gamepads_.handle(e, in->pads())) return true;
         switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -278,6 +280,7 @@ class WindowPlatform final : public Platform {
     bool unfocused_ = false;
     bool mouseDown_ = false;
     bool textInput_ = false;
+    GamepadEvents gamepads_;
 };
 
 WorldLink::~WorldLink() {
