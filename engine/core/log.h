@@ -55,7 +55,7 @@ class Log {
     mutable std::mutex mutex_;  // background loaders may log too
     std::deque<LogLine> lines_;
     size_t dropped_ = 0;  // lines no longer kept, before lines_.front()
-    size_t tailLimit_ = 20000;
+    size_t tailLimit_ = 5000;
     FILE* file_ = nullptr;
     std::string path_;
     size_t fileBytes_ = 0;
