@@ -84,6 +84,12 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 
     engine::WorldConfig cfg;
     cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    if (cfg.assetsRoot.empty()) {
+        error =
+            "can't find the game's assets (neither installed beside the program nor in a "
+            "build tree); give --assets DIR or set CAFE_ASSETS";
+        return nullptr;
+    }
     cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     // A game that can't save must not look as if it did: a data folder that can't be used
     // stops the start with a clear message (nothing is played that would then be lost).

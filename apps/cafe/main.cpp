@@ -6,6 +6,7 @@
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
 #include "apps/cafe/options.h"
+#include "cafe_version.h"
 
 int main(int argc, char** argv) {
     // A file-size limit must not end the game: a write past it fails (and is dropped, or
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << cafe::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "cafe " CAFE_VERSION "\n";
         return 0;
     }
 
