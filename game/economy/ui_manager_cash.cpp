@@ -1,11 +1,11 @@
 // The cash ledger: every change of the balance swells the cash label first and lands when the
 // swell completes (see ui_manager.h for the clock and for changes left pending at scene end).
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/world.h"
 #include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/state/cash_credit.h"
 
 namespace game {
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr float kSwellScale = 1.5f;
 constexpr float kSwellSeconds = 0.6f;
-
-int32_t saturated(int64_t v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ void UIManager::landCashChange(uint64_t id, bool withFeedback) {
                             " has no record to land in");
         return;
     }
-    data->Cash = saturated(static_cast<int64_t>(data->Cash) + delta);
+    credit(*data, delta);
     if (!withFeedback) return;
     links::playEffect(world(), &AudioClipsSource::AddCash);
     showBalance();

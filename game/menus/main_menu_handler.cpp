@@ -1,7 +1,6 @@
 #include "game/menus/main_menu_handler.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -15,6 +14,7 @@
 #include "game/gameplay/scene_links.h"
 #include "game/menus/scene_change.h"
 #include "game/online/cloud_profile_manager.h"
+#include "game/state/cash_credit.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -35,13 +35,6 @@ engine::Image* firstChildImage(const engine::Button* b) {
     for (const auto& child : b->gameObject().children())
         if (auto* img = child->getComponentInChildren<engine::Image>(true)) return img;
     return nullptr;
-}
-
-// The balance stops at the largest amount it can hold rather than wrapping round.
-void credit(GameData& record, int amount) {
-    int64_t sum = int64_t{record.Cash} + amount;
-    record.Cash = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                           std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

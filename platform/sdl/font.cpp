@@ -13,6 +13,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -32,22 +33,10 @@ Font::~Font() = default;
 std::vector<int> decodeUtf8(const std::string& s) {
     std::vector<int> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        int cp = n == 1 ? c : c & (0x7F >> n);
-        bool bad = false;
-        for (int k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((d >> 6) != 2) bad = true;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        out.push_back(bad ? 0xFFFD : cp);
-        i += bad ? 1 : static_cast<size_t>(n);
+        // Each byte that starts no valid sequence shows as one replacement character.
+        engine::Utf8Sequence seq = engine::decodeUtf8At(s, i);
+        out.push_back(seq.length ? static_cast<int>(seq.codePoint) : 0xFFFD);
+        i += seq.length ? seq.length : 1;
     }
     return out;
 }
