@@ -71,6 +71,7 @@ def _all():
         _centred("gamepad", fu.gamepad, (0.18, 0.05, 0.11)),
         _block("tv_stand", fu.tv_stand, (0.6, 0.6, 1.5), "-x"),
         _centred("cctv_body", fixtures.cctv_body, (0.18, 0.16, 0.34)),
+        _centred("cctv_lens", fixtures.cctv_lens, (0.11, 0.03, 0.11)),
         _centred("cctv_mount", fixtures.cctv_mount, (0.08, 0.2, 0.08)),
         _centred("monitor_wide", fu.monitor, (0.9, 0.52, 0.04), scene=fu.DESKTOP_SCREEN, stand=0),
         _block("monitor_stand", fu.monitor_stand, (0.12, 0.2, 0.12)),

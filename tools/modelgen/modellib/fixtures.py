@@ -1,6 +1,5 @@
 """Things fixed to buildings: the café's door, windows, security cameras, a desk lamp."""
-from .shapes import GLOW, box, prism, quad, span, transform
-from .vmath import rot_x
+from .shapes import GLOW, box, prism, quad, span
 
 GLASS = "#9fd3f2"
 FRAME = "#eceff1"
@@ -48,14 +47,20 @@ def window():
 
 
 def cctv_body(size, col="#eeeeee"):
-    """The camera's housing centred on its block, the lens toward +z."""
+    """The camera's housing centred on its block, looking toward +z, with a sun hood and a
+    red light beside where the lens (a part of its own) sits."""
     w, h, d = size
     out = box((0, 0, 0), (w * 0.8, h * 0.8, d), col, over={"back": "#bdbdbd"})
     out += box((0, h * 0.45, 0.03), (w, 0.02, d + 0.06), "#bdbdbd")
-    lens = prism(8, w * 0.3, w * 0.3, 0, 0.04, "#212121", caps=(None, "#0d47a1"))
-    out += transform(lens, rot_x(90), (0, -h * 0.02, d / 2))
     out += quad((w * 0.28, h * 0.28, d / 2 + 0.002), (0.02, 0.02), "#ff1744", (0, 0, 1), mat=GLOW)
     return out
+
+
+def cctv_lens(size):
+    """The lens barrel centred on its block, its glass toward +y (the lens object is turned
+    so that its y looks where the camera does)."""
+    w, h, _ = size
+    return prism(8, w * 0.42, w * 0.45, -h / 2, h / 2, "#212121", caps=(None, "#0d47a1"))
 
 
 def cctv_mount(size, col="#9e9e9e"):
