@@ -85,3 +85,75 @@ TEST_F(DriverSession, StepsTimeLoadsScenesAndReadsFields) {
     engine::Value log = ask(R"({"cmd": "log", "since": 0})");
     EXPECT_EQ(static_cast<size_t>(log.getInt("next")), log.find("lines")->size());
 }
+
+TEST_F(DriverSession, KeysAndFingersRefuseWhatNoPlayerCouldDo) {
+    const char* bad[] = {
+        R"({"cmd": "key", "key": "Nope", "down": true})",
+        R"({"cmd": "key", "key": "W"})",
+        R"({"cmd": "key", "key": "W", "down": 1})",
+        R"({"cmd": "pointer", "id": 100, "phase": "down", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": -1, "phase": "down", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "move", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "up", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "hover", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "down", "x": 1.5, "y": 0.5})",
+        R"({"cmd": "walk", "name": "Dealer"})",
+        R"({"cmd": "drive", "name": "Dealer"})",
+        R"({"cmd": "walk", "name": "Dealer", "timeout": 0})",
+    };
+    for (const char* line : bad) {
+        engine::Value v = ask(line);
+        EXPECT_FALSE(v.getBool("ok", true)) << line;
+        EXPECT_FALSE(v.getString("error").empty()) << line;
+    }
+    ask(R"({"cmd": "pointer", "id": 3, "phase": "down", "x": 0.5, "y": 0.5})");
+    EXPECT_FALSE(
+        ask(R"({"cmd": "pointer", "id": 3, "phase": "down", "x": 0.5, "y": 0.5})").getBool("ok"))
+        << "a finger already down cannot go down again";
+    ask(R"({"cmd": "pointer", "id": 3, "phase": "up", "x": 0.5, "y": 0.5})");
+    EXPECT_EQ(ask(R"({"cmd": "key", "key": "left shift", "down": true})").find("held")->size(), 1u);
+    engine::Value held = ask(R"({"cmd": "key", "key": "Space", "down": true})");
+    EXPECT_EQ(engine::toJson(*held.find("held")), R"(["Space","Left Shift"])");
+}
+
+// Held keys and a dragged stick walk the character through the on-screen controls, as the
+// window's keyboard and a finger do; hiding the controls stops it.
+TEST_F(DriverSession, HeldKeysAndADraggedStickWalkTheCharacter) {
+    ask(R"({"cmd": "load", "scene": "GamePlay", "level": 1})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    ask(R"({"cmd": "tap", "field": "UIManager.SkipBtn"})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    engine::GameObject* player = app->world().findByPath("Player");
+    ASSERT_TRUE(player);
+    auto z = [&] { return player->transform().position().z; };
+    const float start = z();
+    ask(R"({"cmd": "key", "key": "W", "down": true})");
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_GT(z(), start + 1.5f) << "facing the café, W walks north";
+    EXPECT_FALSE(ask(R"({"cmd": "walk", "name": "Door"})").getBool("ok"))
+        << "walk refuses while the script holds keys";
+    ask(R"({"cmd": "key", "key": "W", "down": false})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    const float stopped = z();
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_FLOAT_EQ(z(), stopped);
+
+    // A finger pushes the stick (bottom left) down: the character walks back.
+    engine::Value rect = ask(R"({"cmd": "ui", "path": "MobileControlCanvas/Stick"})");
+    const engine::Array& r = rect.find("rect")->asArray();
+    const double cx = (r[0].asDouble() + r[2].asDouble() / 2) / 1280;
+    const double cy = (r[1].asDouble() + r[3].asDouble() / 2) / 720;
+    auto finger = [&](const char* phase, double dy) {
+        ask(std::string(R"({"cmd": "pointer", "id": 0, "phase": ")") + phase + R"(", "x": )" +
+            std::to_string(cx) + R"(, "y": )" + std::to_string(cy + dy) + "}");
+        ask(R"({"cmd": "step", "frames": 1})");
+    };
+    finger("down", 0);
+    finger("move", 0.1);
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_LT(z(), stopped - 1.0f);
+    finger("up", 0.1);
+    const float back = z();
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_NEAR(z(), back, 0.1f) << "the stick springs back when the finger lifts";
+}
