@@ -3,7 +3,8 @@ touch controls, the driving controls and the minimap."""
 from .core import comp, obj
 from .gameplay import RECORD, indicators
 from .ui import (GOLD, GREY, HUD, NAVY, ORANGE, RED, TEAL, UI, WHITE, button, close_cross,
-                 dialog, director_call, image, label, node, picture, rt, stretch, ui_call)
+                 dialog, director_call, image, label, node, pad_shortcuts, picture, rt, stretch,
+                 ui_call)
 
 
 def main_panel():
@@ -24,7 +25,7 @@ def main_panel():
         clock,
         button("PauseButton", rt((1, 1), pivot=(1, 1), pos=(-20, -20), size=(72, 72)), None,
                [ui_call("OpenPausePanel")], col=GREY, sprite=HUD + "round.png",
-               icon=HUD + "icon_pause.png"),
+               icon=HUD + "icon_pause.png", pad=("Start",)),
         button("InfoButton", rt((1, 1), pivot=(1, 1), pos=(-104, -20), size=(72, 72)), None,
                [ui_call("OpenInfoPanel")], col=TEAL, sprite=HUD + "round.png",
                icon=UI + "icon_info.png"),
@@ -34,7 +35,7 @@ def main_panel():
         node("InteractButton", rt((1, 0), pos=(-150, 300), size=(150, 150)), [
             image(WHITE, HUD + "interact.png", enabled=False),
             comp("Button", onClick=[{"target": "Canvas", "component": "Interact",
-                                     "op": "Interaction"}])]),
+                                     "op": "Interaction"}])] + pad_shortcuts("South")),
         # Shown inside the café's edit zone.
         node("EnterEditMode", rt((1, 0), pos=(-320, 300), size=(130, 130)), [
             image(WHITE, HUD + "edit.png", enabled=False),
@@ -50,7 +51,8 @@ def objective_panel():
                     label("ObjectiveText", "", rt((0, 0), (1, 1), pos=(0, 0), size=(-70, -70)),
                           27, WHITE),
                     button("SkipBtn", rt((1, 0), pivot=(1, 0), pos=(-20, 14), size=(150, 50)),
-                           "SKIP  >>", [director_call("SkipStartCutCam")], col=ORANGE, size=22),
+                           "SKIP  >>", [director_call("SkipStartCutCam")], col=ORANGE, size=22,
+                           pad=("South",)),
                 ], active=False)
 
 
@@ -58,13 +60,14 @@ def info_panel():
     return dialog("InfoPanel", "OBJECTIVE", (760, 420), [
         label("InfoText", "", rt(pos=(0, 20), size=(660, 220)), 28, WHITE),
         button("ContinueButton", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(260, 72)),
-               "CONTINUE", [ui_call("CloseInfoPanel")]),
+               "CONTINUE", [ui_call("CloseInfoPanel")], pad=("South", "East")),
     ])
 
 
 def pause_panel():
     return dialog("PausePanel", "PAUSED", (560, 480), [
-        button("ResumeButton", rt(pos=(0, 70), size=(320, 76)), "RESUME", [ui_call("Resume")]),
+        button("ResumeButton", rt(pos=(0, 70), size=(320, 76)), "RESUME", [ui_call("Resume")],
+               pad=("Start", "East")),
         button("RestartButton", rt(pos=(0, -20), size=(320, 76)), "RESTART",
                [ui_call("Restart")], col=ORANGE),
         button("MainMenuButton", rt(pos=(0, -110), size=(320, 76)), "MAIN MENU",
@@ -77,7 +80,7 @@ def confirm_exit():
         label("Message", "The sign says CLOSED: no customers will come in. "
               "Leave for the main menu?", rt(pos=(0, 30), size=(600, 150)), 28, WHITE),
         button("StayButton", rt((0.5, 0), pivot=(0.5, 0), pos=(-150, 34), size=(260, 72)),
-               "STAY", [ui_call("CloseSureQuit")]),
+               "STAY", [ui_call("CloseSureQuit")], pad=("East",)),
         button("MainMenuButton", rt((0.5, 0), pivot=(0.5, 0), pos=(150, 34), size=(260, 72)),
                "MAIN MENU", [ui_call("MainMenu")], col=GREY),
     ], title_col=GOLD)
@@ -89,7 +92,7 @@ def not_enough_cash():
         label("Message", "Earn some more and come back.", rt(pos=(0, -30), size=(540, 50)), 27,
               WHITE),
         button("OkButton", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(220, 70)), "OK",
-               [ui_call("CloseNotEnoughCashPanel")], col=RED),
+               [ui_call("CloseNotEnoughCashPanel")], col=RED, pad=("South", "East")),
     ], title_col=RED)
 
 
@@ -115,7 +118,7 @@ def level4_panel(price):
                                          size=(280, 76)), "BUY  %d" % price,
                [ui_call("PurchaseComputer", price)]),
         button("CloseButton", rt((0.5, 0), pivot=(0.5, 0), pos=(150, 30), size=(220, 76)),
-               "CLOSE", [ui_call("CloseLevel4Panel")], col=GREY),
+               "CLOSE", [ui_call("CloseLevel4Panel")], col=GREY, pad=("East",)),
     ])
 
 
@@ -129,7 +132,7 @@ def level7_panel(price):
         button("PurchaseLogoBtn", rt((0.5, 0), pivot=(0.5, 0), pos=(-150, 30), size=(280, 76)),
                "BUY  %d" % price, [ui_call("PurchaseLogo", price)]),
         button("CloseButton", rt((0.5, 0), pivot=(0.5, 0), pos=(150, 30), size=(220, 76)),
-               "CLOSE", [ui_call("CloseLevel7Panel")], col=GREY),
+               "CLOSE", [ui_call("CloseLevel7Panel")], col=GREY, pad=("East",)),
     ])
 
 
@@ -145,7 +148,7 @@ def win_panel():
         button("RestartButton", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 32), size=(200, 72)),
                "RESTART", [ui_call("Restart")], col=ORANGE),
         button("NextButton", rt((0.5, 0), pivot=(0.5, 0), pos=(220, 32), size=(200, 72)),
-               "NEXT", [ui_call("Next")]),
+               "NEXT", [ui_call("Next")], pad=("South",)),
     ], title_col=GOLD)
 
 
@@ -156,7 +159,7 @@ def lose_panel():
         button("MainMenuButton", rt((0.5, 0), pivot=(0.5, 0), pos=(-125, 32), size=(220, 72)),
                "MENU", [ui_call("MainMenu")], col=GREY),
         button("RestartButton", rt((0.5, 0), pivot=(0.5, 0), pos=(125, 32), size=(220, 72)),
-               "RETRY", [ui_call("Restart")], col=ORANGE),
+               "RETRY", [ui_call("Restart")], col=ORANGE, pad=("South",)),
     ], title_col=RED)
 
 
@@ -307,7 +310,7 @@ def main_canvas(shop):
     children = [main_panel(), objective_panel()]
     children.append(button("ExitEditButton", rt((1, 1), pivot=(1, 1), pos=(-24, -24),
                                                 size=(220, 76)), "DONE",
-                           [ui_call("EditModeOut")], active=False))
+                           [ui_call("EditModeOut")], active=False, pad=("East",)))
     children.extend(texture_choices())
     children.append(node("FadeInImage", stretch(), [image(WHITE), comp("ImageFadeBlack")],
                          active=False))
@@ -415,7 +418,7 @@ def car_controls():
         pedal("Handbrake", rt((1, 0), pos=(-310, 290), size=(120, 120)), "Brake", 1,
               UI + "icon_shield.png", "#546e7acc"),
         button("GetOutButton", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(260, 80)),
-               "GET OUT", [director_call("GetOutCar")], col=ORANGE),
+               "GET OUT", [director_call("GetOutCar")], col=ORANGE, pad=("North",)),
     ])
 
 

@@ -58,16 +58,21 @@ def picture(name, rect, sprite, col=WHITE):
     return node(name, rect, [image(col, sprite, raycast=False)])
 
 
+def pad_shortcuts(*pad_buttons):
+    """Game-controller buttons that press the control (see PadShortcut)."""
+    return [comp("PadShortcut", button=b) for b in pad_buttons]
+
+
 def button(name, rect, caption, calls, col=GREEN, size=26, sprite=HUD + "button.png",
-           text_col=WHITE, children=(), tag=None, icon=None, active=True):
+           text_col=WHITE, children=(), tag=None, icon=None, active=True, pad=()):
     kids = []
     if icon:
         kids.append(picture("Icon", rt(size=(rect["sizeDelta"][1] * 0.55,) * 2), icon))
     if caption:
         kids.append(label("Label", caption, stretch((16, 8)), size, text_col, bold=True))
     kids.extend(children)
-    return node(name, rect, [image(col, sprite), comp("Button", onClick=calls)], kids,
-                tag=tag, active=active)
+    return node(name, rect, [image(col, sprite), comp("Button", onClick=calls)]
+                + pad_shortcuts(*pad), kids, tag=tag, active=active)
 
 
 def ui_call(op, arg=None):
@@ -90,4 +95,5 @@ def dialog(name, title, size, body, title_col=TEAL, active=False):
 def close_cross(calls):
     """The round close control in a window's top-right corner."""
     return button("CloseButton", rt((1, 1), pivot=(0.5, 0.5), pos=(-60, -60), size=(64, 64)),
-                  None, calls, col=RED, sprite=HUD + "round.png", icon=UI + "icon_close.png")
+                  None, calls, col=RED, sprite=HUD + "round.png", icon=UI + "icon_close.png",
+                  pad=("East",))
