@@ -161,6 +161,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     impl_->syncCollider(*c.slot_);
     dirty_ = true;
 }
@@ -173,6 +174,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
     eraseSlot(impl_->colliders, s->index);
+    if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     dirty_ = true;
 }
 
@@ -194,6 +196,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     slot->body->setSleepingThresholds(0.05f, 0.05f);
     rb.slot_ = slot.get();
     impl_->bodies.push_back(std::move(slot));
+    ++impl_->bodiesVersion;
     impl_->enterWorld(*rb.slot_);
     dirty_ = true;
 }
@@ -208,6 +211,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     impl_->removeBodyFromWorld(*b);
     rb.slot_ = nullptr;
     eraseSlot(impl_->bodies, b->index);
+    ++impl_->bodiesVersion;
     dirty_ = true;
 }
 
