@@ -21,6 +21,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btVector3;
+struct btBroadphaseProxy;
 class btQuaternion;
 class btTransform;
 
@@ -202,6 +203,10 @@ bool sameDimensions(const WorldShape& a, const WorldShape& b);
 bool samePose(const WorldShape& a, const WorldShape& b);
 
 PhysicsWorld* physicsOf(const Component& c);
+
+// The Entry of a Bullet object or a broad-phase proxy's object (null for what is not ours).
+const Entry* entryOf(const btCollisionObject* object);
+const Entry* entryOf(const btBroadphaseProxy* proxy);
 
 }  // namespace physics_detail
 }  // namespace engine
