@@ -19,7 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -345,16 +345,23 @@ Loops watchDestinations(Game& g, int frames) {
     return loops;
 }
 
+// The calling thread's processor time: other programs on a busy machine barely move it.
 double secondsOf(const std::function<void()>& work) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double t0 = now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return now() - t0;
 }
 
 }  // namespace
 
 // Each iteration: 60 frames of the game, then 60 frames of the bare program, timed apart;
-// the benchmark's own time is the game's 60 frames.
+// the benchmark's own time is the game's 60 frames. Both are timed in processor time of this
+// thread, which a busy machine disturbs far less than the wall clock.
 static void BM_Level8GameBesideBareLibraries(benchmark::State& state) {
     Game g;
     if (!g.app) return state.SkipWithError(g.error.c_str());

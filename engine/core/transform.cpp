@@ -1,7 +1,5 @@
 #include "engine/core/transform.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -9,13 +7,15 @@ namespace engine {
 
 void Transform::touch() {
     stamp_ = owner_->world().nextTransformStamp();
+    markTree(stamp_);
 }
 
-uint64_t Transform::hierarchyStamp() const {
-    uint64_t s = stamp_;
-    for (const GameObject* o = owner_->parent(); o; o = o->parent())
-        s = std::max(s, o->transform().stamp_);
-    return s;
+// The newest stamp is the latest of any chain it reaches, so it can be written down the tree
+// as it is. Objects that move every frame have few descendants; those with many rarely move.
+void Transform::markTree(uint64_t stamp) {
+    treeStamp_ = stamp;
+    for (const auto& child : owner_->children())
+        child->transform().markTree(stamp);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -31,7 +31,8 @@ class Transform {
     // read at its last look, and does no work for the many objects that never move.
     uint64_t stamp() const { return stamp_; }
     // The latest stamp of this transform and its ancestors: a parent's move moves it too.
-    uint64_t hierarchyStamp() const;
+    // Kept up to date as changes happen, so reading it costs nothing.
+    uint64_t hierarchyStamp() const { return treeStamp_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -62,9 +63,11 @@ class Transform {
   private:
     friend class GameObject;
     void touch();
+    void markTree(uint64_t stamp);
 
     GameObject* owner_;
     uint64_t stamp_ = 0;
+    uint64_t treeStamp_ = 0;
     Vec3 pos_{};
     Quat rot_{};
     Vec3 scale_{1, 1, 1};
