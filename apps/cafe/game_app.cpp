@@ -59,6 +59,12 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 
     engine::WorldConfig cfg;
     cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    if (cfg.assetsRoot.empty()) {
+        error =
+            "can't find the game's assets (neither installed beside the program nor in a "
+            "build tree); give --assets DIR or set CAFE_ASSETS";
+        return nullptr;
+    }
     cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     if (!makeDirs(cfg.dataDir)) {
         error = "can't create the data folder " + cfg.dataDir;
