@@ -14,6 +14,10 @@ void Application::openUrl(const std::string& url) {
     if (onOpenUrl) onOpenUrl(url);
 }
 
+void Application::setFrameRateCap(int fps) {
+    frameRateCap_ = fps == 30 || fps == 60 ? fps : 0;
+}
+
 void Application::setQualityLevel(int level) {
     quality_ = std::clamp(level, 1, 3);
     if (onQualityChanged) onQualityChanged(quality_);

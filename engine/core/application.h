@@ -20,6 +20,13 @@ class Application : public Subsystem {
     // Levels 1-3 (low, medium, high).
     void setQualityLevel(int level);
     int qualityLevel() const { return quality_; }
+    // Frames per second the window draws at most: 30, 60, or 0 for no cap (the display's
+    // own rate still holds with vertical sync). The window reads it every frame.
+    void setFrameRateCap(int fps);
+    int frameRateCap() const { return frameRateCap_; }
+    // Full screen at the desktop's resolution, or a window. The window follows it.
+    void setFullScreen(bool on) { fullScreen_ = on; }
+    bool fullScreen() const { return fullScreen_; }
 
     // Set by the platform.
     std::function<void(const std::string&)> onOpenUrl;
@@ -29,6 +36,8 @@ class Application : public Subsystem {
     World& world_;
     bool quit_ = false;
     int quality_ = 3;
+    int frameRateCap_ = 60;
+    bool fullScreen_ = false;
 };
 
 }  // namespace engine

@@ -78,6 +78,13 @@ class Input : public Subsystem {
     void setAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
     float axis(std::string_view name) const;
 
+    // The player's look settings: every way of looking (finger, mouse, stick, keys) turns
+    // `lookScale` times as fast, and with `invertLook` pushing up looks down.
+    void setLookScale(float scale) { lookScale_ = scale > 0 ? scale : 1; }
+    float lookScale() const { return lookScale_; }
+    void setInvertLook(bool on) { invertLook_ = on; }
+    bool invertLook() const { return invertLook_; }
+
     // Game controllers (the platform feeds them; see gamepads.h).
     Gamepads& pads() { return pads_; }
     const Gamepads& pads() const { return pads_; }
@@ -94,6 +101,8 @@ class Input : public Subsystem {
     Vec2 screen_{1280, 720};
     std::unordered_map<std::string, float> axes_;
     Gamepads pads_;
+    float lookScale_ = 1;
+    bool invertLook_ = false;
 };
 
 }  // namespace engine

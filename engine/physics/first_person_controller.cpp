@@ -38,7 +38,10 @@ void FirstPersonController::update(float dt) {
         }
         lookX = in->axis("LookX");
         lookY = in->axis("LookY");
-        if (mouseLook) mouse = in->mouseDelta();
+        if (mouseLook) {
+            mouse = in->mouseDelta() * in->lookScale();
+            if (in->invertLook()) mouse.y = -mouse.y;
+        }
     }
 
     Transform& look = head ? head->transform() : transform();

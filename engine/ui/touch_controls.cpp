@@ -141,6 +141,8 @@ void TouchLookArea::update(float) {
         pointer_ = -1;
     }
     pending_ = {};
+    look = look * in->lookScale();
+    if (in->invertLook()) look.y = -look.y;
     in->setAxis(xAxis, look.x);
     in->setAxis(yAxis, look.y);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/state/player_settings.h"
 
 namespace game {
 
@@ -35,6 +36,13 @@ void SoundManager::awake() {
         world().prefs().getString(sounds_settings_key, _soundEnabled ? "True" : "False");
     bool flag = true;
     if (parseFlag(stored, flag)) _soundEnabled = flag;
+    PlayerSettings settings = PlayerSettings::load(world().prefs(), 60);
+    SetVolumes(settings.musicGain(), settings.effectsGain());
+}
+
+void SoundManager::SetVolumes(float music, float effects) {
+    if (engine::AudioSource* src = _BGAudioSource.get()) src->setVolume(music);
+    if (engine::AudioSource* src = _FGAudioSource.get()) src->setVolume(effects);
 }
 
 void SoundManager::PlayBackgroundMusic(engine::AudioClip* clip) {

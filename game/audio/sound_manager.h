@@ -40,6 +40,8 @@ class SoundManager : public Singleton<SoundManager> {
     bool MusicEnabled() const { return _soundEnabled; }
     bool EffectsEnabled() const { return _soundEnabled; }
     void PersistSetting();
+    // Music and effects loudness, 0..1 (the player's settings; applied at start too).
+    void SetVolumes(float music, float effects);
 
     static void describe(engine::TypeBuilder<SoundManager>& t);
 };

@@ -1,5 +1,6 @@
 #include "game/menus/register_types.h"
 
+#include "game/menus/controls_panel.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/loading_handler.h"
 #include "game/menus/main_menu_handler.h"
@@ -12,6 +13,7 @@ void registerMenusTypes(engine::Registry& registry) {
     engine::registerType<LevelSelection>(registry, "LevelSelection");
     engine::registerType<LoadingHandler>(registry, "LoadingHandler");
     engine::registerType<PanelSwitch>(registry, "PanelSwitch");
+    engine::registerType<ControlsPanel>(registry, "ControlsPanel");
 }
 
 }  // namespace game

@@ -102,6 +102,7 @@ class WindowPlatform final : public Platform {
                 log.warning("No audio device (" + why + "): playing silent");
         }
         if (auto* app = world.get<engine::Application>()) {
+            app->setFrameRateCap(options_.fpsCap);  // the player's saved choice may follow
             engine::Log* l = &log;
             app->onOpenUrl = [l](const std::string& url) {
                 std::string error;
@@ -118,6 +119,7 @@ class WindowPlatform final : public Platform {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!handle(e, in)) return false;
+        followFullScreen();
         // While the window is in the background the game holds still: no frames are
         // stepped, so game time, timers and routines wait, and the sound pauses.
         if (unfocused_ && options_.pauseWhenUnfocused) {
@@ -141,6 +143,16 @@ class WindowPlatform final : public Platform {
         return true;
     }
 
+    // Full screen at the desktop's resolution whenever the game asks for it.
+    void followFullScreen() {
+        auto* app = world_->get<engine::Application>();
+        if (!app || app->fullScreen() == fullScreen_) return;
+        fullScreen_ = app->fullScreen();
+        if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            world_->log().warning(std::string("Full screen not changed: ") + SDL_GetError());
+        updateScreenSize();
+    }
+
     void render(engine::World& world) override {
         if (auto* rs = world.get<engine::RenderSystem>()) rs->renderer().drawFrame(world);
         SDL_GL_SwapWindow(window_);
@@ -148,8 +160,17 @@ class WindowPlatform final : public Platform {
 
     double waitForNextFrame() override {
         double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        double target =
-            1.0 / (options_.fpsCap >= 60 ? 60 : (options_.fpsCap > 0 ? options_.fpsCap : 60));
+        int cap = options_.fpsCap;
+        if (auto* app = world_ ? world_->get<engine::Application>() : nullptr)
+            cap = app->frameRateCap();
+        if (cap <= 0) {
+            // No cap: as fast as the display (vertical sync) or the machine allows.
+            Uint64 now = SDL_GetPerformanceCounter();
+            double elapsed = static_cast<double>(now - last_) / freq;
+            last_ = now;
+            return elapsed;
+        }
+        double target = 1.0 / cap;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last_) / freq;
         if (elapsed < target) {
@@ -280,6 +301,7 @@ class WindowPlatform final : public Platform {
     bool unfocused_ = false;
     bool mouseDown_ = false;
     bool textInput_ = false;
+    bool fullScreen_ = false;
     GamepadEvents gamepads_;
 };
 

@@ -27,8 +27,9 @@ MenuWorld::MenuWorld(const Options& o) : registry(std::make_unique<engine::Regis
     s.interstitialSeconds = 2;
     s.rewardedSeconds = 3;
     ads = &world->install<services::ads::AdServices>(*world, s);
-    game::installGame(*world);
+    // Stored preferences are there before the game starts, as on a real later launch.
     if (o.prefs) o.prefs(world->prefs());
+    game::installGame(*world);
     if (o.record) {
         std::string err;
         auto rec = world->assets().load<game::GameData>(game::kStartingRecordPath, &err);
