@@ -1,12 +1,15 @@
 """The player's walking character and the café's customers with their two loops."""
-from .core import box, comp, mesh, obj, prefab
+from .core import box, comp, obj, prefab
+from .models import model, model_override
 
 PLAYER_START = (19.0, 0.0, -7.5)   # on the pavement in front of the home, facing the café
 
 
 def player():
     """The walking character: its first child is the head with the main camera, its second
-    the broom it holds in the cleaning level (named "Broom", with a collider that sweeps)."""
+    the broom it holds in the cleaning level (named "Broom", with a collider that sweeps),
+    its bristles ahead on the floor and its handle up to the hand, in view when looking
+    down to sweep."""
     head = obj("CameraPivot", pos=(0, 1.6, 0), children=[
         obj("Main Camera", tag="MainCamera", comps=[
             comp("Camera", fieldOfView=65, nearClipPlane=0.1, farClipPlane=400, depth=0),
@@ -14,10 +17,7 @@ def player():
     ])
     held = obj("Broom", active=False, comps=[
         box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True)], children=[
-            obj("Stick", pos=(0.3, 0.75, 0.45), rot=(40, 0, 0), scale=(0.05, 0.7, 0.05),
-                comps=[mesh("cylinder", "#a1887f")]),
-            obj("Bristles", pos=(0.3, 0.1, 0.95), scale=(0.4, 0.16, 0.16),
-                comps=[mesh("cube", "#fbc02d")]),
+            obj("Stick", pos=(0.3, 0.0, 1.1), rot=(-30, 0, 0), comps=[model("broom")]),
         ])
     return obj("Player", tag="Player", pos=PLAYER_START, rot=(0, 0, 0), active=False, comps=[
         comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0],
@@ -33,10 +33,6 @@ OUTDOOR = [(36, 6.5), (22, 6.5), (4, 6.5), (-12, 6.5), (-12, -6.5), (4, -6.5), (
 THROUGH_CAFE = [(36, 6.5), (26, 6.5), (20.1, 7.0), (20.1, 12.6), (15.5, 19.0), (21.5, 24.5),
                 (25.5, 15.0), (20.1, 12.0)]
 
-SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66bb6a",
-          "#29b6f6", "#ec407a", "#78909c")
-
-
 def waypoints():
     out = [obj("Out%d" % i, pos=(x, 0.0, z)) for i, (x, z) in enumerate(OUTDOOR)]
     inside = [obj("In%d" % i, pos=(x, 0.05 if 10 < z < 28 else 0.0, z))
@@ -45,8 +41,9 @@ def waypoints():
 
 
 def customers(count=10):
-    """Customers, each starting at its own point of the loops (so they spread out) and
-    switched on by the level director in the business levels."""
+    """Customers, each starting at its own point of the loops (so they spread out), each
+    with a look of their own, and switched on by the level director in the business
+    levels."""
     n = len(OUTDOOR)
     people = []
     for k in range(count):
@@ -56,9 +53,8 @@ def customers(count=10):
         x, z = OUTDOOR[order[-1]]
         x += (k % 3 - 1) * 0.8
         people.append(prefab("prefabs/customer.json", name="Customer%d" % (k + 1),
-                             pos=(x, 0, z), active=False, override={
-                                 "Body/Torso": {"components": [{"type": "MeshRenderer",
-                                                                "material": {"color": SHIRTS[k]}}]}},
+                             pos=(x, 0, z), active=False,
+                             override=model_override("Body", "person_%02d" % (k + 1)),
                              comps=[comp("CustomerWandering", waypoints=out,
                                          Inwaypoints=inside)]))
     return obj("Customers", children=people)
