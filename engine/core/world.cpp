@@ -414,7 +414,25 @@ void World::activateLoadedScenes() {
 
 // ---- scenes ------------------------------------------------------------------------------
 
+namespace {
+
+// A scene is asked for by its name: never a path that could reach a file outside the
+// scenes folder.
+const char* sceneNameProblem(const std::string& name) {
+    if (name.empty()) return "a scene needs a name";
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos || name.front() == '.')
+        return "a scene is named, not given as a path";
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> World::buildScene(const std::string& name, LoadError& error) {
+    if (const char* problem = sceneNameProblem(name)) {
+        error.message = problem;
+        return nullptr;
+    }
     std::string file = sceneFile(name);
     BlueprintResult r = readSceneFile(assets_, file);
     if (!r.ok()) {
@@ -491,9 +509,14 @@ std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
     load->name_ = name;
     std::string file = sceneFile(name);
     const AssetStore* assets = &assets_;
+    const char* problem = sceneNameProblem(name);
     // Reading and parsing the files needs no world state: it runs on its own thread.
-    load->reading_ =
-        std::async(std::launch::async, [assets, file] { return readSceneFile(*assets, file); });
+    load->reading_ = std::async(std::launch::async, [assets, file, problem] {
+        if (!problem) return readSceneFile(*assets, file);
+        BlueprintResult refused;
+        refused.error.message = problem;
+        return refused;
+    });
     asyncLoads_.push_back(load);
     return load;
 }

@@ -39,6 +39,7 @@ void UIManager::DeductCash(int amount) {
 void UIManager::startCashChange(int64_t delta) {
     uint64_t id = nextChange_++;
     pending_.push_back({id, delta});
+    if (GameData* data = record()) data->CashUnderWay += delta;
     engine::Ref<UIManager> self = this;
     // The label swells; without one the change still waits the same time.
     engine::GameObject& target = CashText ? CashText->gameObject() : gameObject();
@@ -64,8 +65,10 @@ void UIManager::landCashChange(uint64_t id, bool withFeedback) {
                             " has no record to land in");
         return;
     }
-    credit(*data, delta);
+    landCredit(*data, delta);
     if (!withFeedback) return;
+    // A change is saved the moment it lands (a scene's end saves the ones it lands at once).
+    links::sendRecord(world());
     links::playEffect(world(), &AudioClipsSource::AddCash);
     showBalance();
     if (CashText)

@@ -19,4 +19,10 @@ inline void credit(GameData& record, int64_t delta) {
     record.Cash = creditedBalance(record.Cash, delta);
 }
 
+// A change that was under way (counted in by every save since it started) lands.
+inline void landCredit(GameData& record, int64_t delta) {
+    record.CashUnderWay -= delta;
+    credit(record, delta);
+}
+
 }  // namespace game

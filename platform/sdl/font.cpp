@@ -14,6 +14,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "platform/sdl/font_check.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -90,12 +91,23 @@ std::unique_ptr<Font> Font::fromBytes(std::string bytes, std::string name, std::
     f->data_ = std::move(bytes);
     f->name_ = std::move(name);
     f->info_ = std::make_unique<Info>();
+    // The rasteriser trusts the file's offsets: it sees only a font that passed the check.
+    if (!checkTrueType(f->data_, error)) return nullptr;
     const auto* d = reinterpret_cast<const unsigned char*>(f->data_.data());
-    int offset = f->data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
+    int offset = stbtt_GetFontOffsetForIndex(d, 0);
     if (offset < 0 || !stbtt_InitFont(&f->info_->info, d, offset)) {
         error = "not a TrueType font";
         return nullptr;
     }
+    // Every character drawn must map to a glyph the font has: the metrics of any other are
+    // read from past the end of their table.
+    int glyphs = trueTypeGlyphCount(f->data_);
+    for (const auto& r : kRanges)
+        for (int c = r[0]; c < r[0] + r[1]; ++c)
+            if (stbtt_FindGlyphIndex(&f->info_->info, c) >= glyphs) {
+                error = "the character map names glyphs the font lacks";
+                return nullptr;
+            }
     return f;
 }
 

@@ -7,17 +7,19 @@ PLAYER_START = (19.0, 0.0, -7.5)   # on the pavement in front of the home, facin
 
 def player():
     """The walking character: its first child is the head with the main camera, its second
-    the broom it holds in the cleaning level (named "Broom", with a collider that sweeps),
-    its bristles ahead on the floor and its handle up to the hand, in view when looking
-    down to sweep."""
+    the broom it holds in the cleaning level (named "Broom", with a collider that sweeps)."""
     head = obj("CameraPivot", pos=(0, 1.6, 0), children=[
         obj("Main Camera", tag="MainCamera", comps=[
             comp("Camera", fieldOfView=65, nearClipPlane=0.1, farClipPlane=400, depth=0),
         ]),
     ])
+    # The held broom faces where the head looks, its handle rising from the floor ahead into
+    # the lower right of the view (where a level gaze still sees it), its bristles on the
+    # floor in front, seen when looking down to sweep.
     held = obj("Broom", active=False, comps=[
-        box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True)], children=[
-            obj("Stick", pos=(0.3, 0.0, 1.1), rot=(-30, 0, 0), comps=[model("broom")]),
+        box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True),
+        comp("TurnWith", target="Player/CameraPivot")], children=[
+            obj("Stick", pos=(0.2, 0.02, 1.5), rot=(-34.8, 0, 0), comps=[model("broom")]),
         ])
     return obj("Player", tag="Player", pos=PLAYER_START, rot=(0, 0, 0), active=False, comps=[
         comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0],
@@ -32,6 +34,7 @@ OUTDOOR = [(36, 6.5), (22, 6.5), (4, 6.5), (-12, 6.5), (-12, -6.5), (4, -6.5), (
            (36, -6.5)]
 THROUGH_CAFE = [(36, 6.5), (26, 6.5), (20.1, 7.0), (20.1, 12.6), (15.5, 19.0), (21.5, 24.5),
                 (25.5, 15.0), (20.1, 12.0)]
+
 
 def waypoints():
     out = [obj("Out%d" % i, pos=(x, 0.0, z)) for i, (x, z) in enumerate(OUTDOOR)]
