@@ -205,7 +205,7 @@ class Walk {
     Vec3 last_;
     int side_ = 0;             // the way round an obstacle being walked along (+1 right)
     float sideBest_ = 0;       // the walk left when it last got nearer going round
-    double sideTime_ = 0;      // how long since
+    double sideTime_ = 0;      // how long it has gone round without getting nearer
     std::vector<Vec3> tried_;  // places from where the ray did not reach the thing after all
 };
 
