@@ -43,6 +43,8 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 #ifdef CAFE_HAVE_WINDOW
         platform::PlatformOptions po;
         po.fpsCap = options.fps;
+        po.width = options.width;
+        po.height = options.height;
         // A scripted run steps its own frames: it waits neither for a window focus nor for
         // the display's refresh.
         po.pauseWhenUnfocused = options.script.empty();
@@ -57,6 +59,12 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 
     engine::WorldConfig cfg;
     cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    if (cfg.assetsRoot.empty()) {
+        error =
+            "can't find the game's assets (neither installed beside the program nor in a "
+            "build tree); give --assets DIR or set CAFE_ASSETS";
+        return nullptr;
+    }
     cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     if (!makeDirs(cfg.dataDir)) {
         error = "can't create the data folder " + cfg.dataDir;
@@ -75,7 +83,8 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     // replays the same way however fast the network is. (installGame picks the back-end.)
     launch.lockstep = !options.script.empty();
     w.install<engine::Http>(engine::createHttpClient({launch.lockstep}));
-    w.install<engine::Input>();
+    w.install<engine::Input>().setScreenSize(
+        {static_cast<float>(options.width), static_cast<float>(options.height)});
     w.install<engine::Application>(w);
     engine::installEngine(w);
     engine::installPhysicsAndNavigation(w);

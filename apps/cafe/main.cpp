@@ -5,6 +5,7 @@
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
 #include "apps/cafe/options.h"
+#include "cafe_version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << cafe::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "cafe " CAFE_VERSION "\n";
         return 0;
     }
 

@@ -114,6 +114,12 @@ void InputField::changed() {
 void InputField::refresh() {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
+    if (Text* c = counter.get(); c && characterLimit > 0) {
+        size_t n = utf8Length(text_);
+        c->text = std::to_string(n) + "/" + std::to_string(characterLimit);
+        // At the limit the count turns to the warning colour: more typing does nothing.
+        c->color = n >= static_cast<size_t>(characterLimit) ? counterFullColor : counterColor;
+    }
 }
 
 void InputField::awake() {
@@ -143,6 +149,9 @@ void InputField::describe(TypeBuilder<InputField>& t) {
     t.field("textComponent", &InputField::textComponent)
         .field("placeholder", &InputField::placeholder)
         .field("characterLimit", &InputField::characterLimit)
+        .field("counter", &InputField::counter)
+        .field("counterColor", &InputField::counterColor)
+        .field("counterFullColor", &InputField::counterFullColor)
         .field("onValueChanged", &InputField::onValueChanged)
         .field("onEndEdit", &InputField::onEndEdit)
         .property<std::string>("text", &InputField::text, &InputField::setText);

@@ -152,8 +152,20 @@ void MainMenuHandler::firstLaunchStepDone() {
         world().prefs().setInt(kFirstTimeKey, 1);
 }
 
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* space = " \t\r\n";
+    size_t a = s.find_first_not_of(space);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(space) - a + 1);
+}
+
+}  // namespace
+
 void MainMenuHandler::SaveName() {
-    std::string name = NameText ? NameText->text : std::string();
+    // Spaces at either end are slips of the keyboard, not part of the name.
+    std::string name = trimmed(NameText ? NameText->text : std::string());
     GameData* data = record();
     // An empty field keeps the name the player already has; only a player without one is
     // called "anonymous".

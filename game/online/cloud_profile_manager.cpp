@@ -180,7 +180,11 @@ void CloudProfileManager::UpdatePlayerDisplayName() {
         c->updateDisplayName(
             displayNameRequest_,
             [self](const std::string& result) {
-                if (self) self->world().log().info("DisPlay Name Updated Sucessfully" + result);
+                if (!self) return;
+                self->world().log().info("DisPlay Name Updated Sucessfully" + result);
+                // The rows fetched at login still carry the old name: fetch them again so
+                // the leaderboard opened next shows the new one.
+                self->GetLeaderboard(kTotalScore);
             },
             [self](const backend::Error& e) {
                 if (self) self->world().log().info("Update Player Name Error" + e.code);

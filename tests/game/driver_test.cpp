@@ -3,7 +3,9 @@
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
+#include "engine/core/game_object.h"
 #include "engine/core/json.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -84,6 +86,36 @@ TEST_F(DriverSession, StepsTimeLoadsScenesAndReadsFields) {
     EXPECT_EQ(ask(R"({"cmd": "prefs"})").find("prefs")->getInt("Quality"), 2);
     engine::Value log = ask(R"({"cmd": "log", "since": 0})");
     EXPECT_EQ(static_cast<size_t>(log.getInt("next")), log.find("lines")->size());
+}
+
+TEST_F(DriverSession, TapsOnlyWhatAFingerCanReachAndNamesWhatTookIt) {
+    // A click that changes the scene still answers the control that took it.
+    ask(R"({"cmd": "load", "scene": "Level"})");
+    ask(R"({"cmd": "step", "frames": 1})");
+    engine::Value t = ask(R"({"cmd": "tap", "path": "Canvas/Levels/Level1"})");
+    EXPECT_EQ(t.getString("hit"), "Canvas/Levels/Level1");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").getString("scene"), "Loading");
+
+    // A control pushed past the window's edge can't be tapped: the script hears why.
+    ask(R"({"cmd": "load", "scene": "Level"})");
+    app->world()
+        .findByPath("Canvas/BackButton")
+        ->getComponent<engine::RectTransform>()
+        ->anchoredPosition = {-400, -28};
+    engine::Value off = ask(R"({"cmd": "tap", "path": "Canvas/BackButton"})");
+    EXPECT_FALSE(off.getBool("ok", true));
+    EXPECT_NE(off.getString("error").find("'Canvas/BackButton' is off the screen"),
+              std::string::npos)
+        << off.getString("error");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").getString("scene"), "Level");
+}
+
+TEST_F(DriverSession, LoadingFromAPausedPanelRunsTheNextSceneAtFullSpeed) {
+    ask(R"({"cmd": "load", "scene": "GamePlay", "level": 8})");
+    ask(R"({"cmd": "call", "type": "UIManager", "op": "OpenPausePanel"})");
+    EXPECT_LT(ask(R"({"cmd": "state"})").find("timeScale")->asDouble(), 0.01);
+    ask(R"({"cmd": "load", "scene": "MainMenu"})");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").find("timeScale")->asDouble(), 1);
 }
 
 TEST_F(DriverSession, KeysAndFingersRefuseWhatNoPlayerCouldDo) {

@@ -86,14 +86,19 @@ TEST(MainMenu, ALaterLaunchOpensOnTheMenuWithTheStoredQuality) {
     EXPECT_EQ(count(w.audio(), "music play MainMenuClip"), 1);
 }
 
-TEST(MainMenu, SavingANameStoresItAsTypedOrAnonymousAndPublishesIt) {
+TEST(MainMenu, SavingANameStoresItTrimmedOrAnonymousAndPublishesIt) {
     struct Case {
-        std::string typed, stored;
+        std::string typed, stored, count;
     };
-    for (const Case& c : {Case{"", "anonymous"}, Case{"  Zoë's 🎮 Café ", "  Zoë's 🎮 Café "}}) {
+    for (const Case& c :
+         {Case{"", "anonymous", "0/20"}, Case{"  Zoë's 🎮 Café ", "Zoë's 🎮 Café", "15/20"},
+          Case{"   ", "anonymous", "3/20"},
+          Case{"A name far too long for the field", "A name far too long", "20/20"}}) {
         MenuWorld w;
         w.seconds(9.1);
         w.get<engine::InputField>("Canvas/NamePanel/Window/NameInput")->typeText(c.typed);
+        // The field shows how much of its limit is used.
+        EXPECT_EQ(w.get<engine::Text>("Canvas/NamePanel/Window/NameLimit")->text, c.count);
         EXPECT_EQ(w.tap("Canvas/NamePanel/Window/SaveButton"),
                   "Canvas/NamePanel/Window/SaveButton");
         EXPECT_EQ(w.record().PlayerName, c.stored);

@@ -63,6 +63,9 @@ Value load(DriverContext& ctx, const Value& in) {
         gm->Level = static_cast<int32_t>(level->asInt());
     }
     engine::World& w = ctx.app.world();
+    // Every way a player leaves a scene (a paused panel's buttons included) runs the next
+    // one at full speed.
+    w.time().setTimeScale(1);
     if (gm)
         gm->ChangeScene(scene);
     else

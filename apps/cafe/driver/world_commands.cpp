@@ -129,10 +129,10 @@ Value interactCommand(DriverContext& ctx, const Value&) {
     engine::GameObject* button = objectFromInput(w, f, ObjectKind::Ui);
     // Pressed like a finger would: a hidden button takes nothing (and the touch goes to
     // whatever lies under it).
-    engine::GameObject* hit = nullptr;
+    std::string hit;
     if (engine::isShownOnCanvas(*button)) hit = es->tap(es->screenCenterOf(*button));
     Value out = Value::object();
-    out.set("hit", hit ? Value(hit->path()) : Value());
+    out.set("hit", hit.empty() ? Value() : Value(hit));
     auto seen = game::castLookRay(w);
     out.set("looking", seen ? Value(seen->object->path()) : Value());
     return out;
