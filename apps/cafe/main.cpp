@@ -1,4 +1,5 @@
 // The game: plays in its window, or runs a driver script (see README: "The driver").
+#include <csignal>
 #include <fstream>
 #include <iostream>
 
@@ -8,6 +9,9 @@
 #include "cafe_version.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit must not end the game: a write past it fails (and is dropped, or
+    // reported) instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
     std::string error;
     auto options = cafe::parseOptions(args, error);
