@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,21 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// Resident memory now, in megabytes.
+double residentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
 void level8Frame(benchmark::State& state) {
     Game& g = game();
     if (!g.app) return state.SkipWithError(g.error.c_str());
@@ -114,6 +130,7 @@ void level8Frame(benchmark::State& state) {
     state.counters["fps"] = 1 / game;
     state.counters["calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["rss_mb"] = residentMb();
 
     // The probe, on the same window, for as many frames.
     bench_probe::BareProbe probe(g.app->world(), quality);
