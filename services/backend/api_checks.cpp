@@ -6,24 +6,31 @@
 namespace services::backend {
 
 bool validUtf8(std::string_view s, size_t* codePoints) {
-    size_t count = 0;
+    auto points = decodeUtf8(s);
+    if (!points) return false;
+    if (codePoints) *codePoints = points->size();
+    return true;
+}
+
+std::optional<std::u32string> decodeUtf8(std::string_view s) {
+    std::u32string out;
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
+        if (len == 0 || i + len > s.size()) return std::nullopt;
         uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
         for (size_t k = 1; k < len; ++k) {
             auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 2) return false;
+            if ((d >> 6) != 2) return std::nullopt;
             cp = (cp << 6) | (d & 0x3f);
         }
         static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        if (cp < minimum[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+            return std::nullopt;
         i += len;
-        ++count;
+        out.push_back(cp);
     }
-    if (codePoints) *codePoints = count;
-    return true;
+    return out;
 }
 
 bool hasControlCharacters(std::string_view s) {

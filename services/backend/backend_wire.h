@@ -17,7 +17,7 @@
 //        "profile"?: {"displayName"?, "origination"?}}
 //        -> {"statistic", "version", "rows": [{"position", "playerId", "value",
 //            "displayName"?, "origination"?}]}
-//   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS", the server's local time
+//   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
 namespace services::backend::wire {
 
 inline constexpr const char* kLoginCustomId = "/v1/login/custom-id";
@@ -43,6 +43,9 @@ inline constexpr const char* kInvalidDisplayName = "InvalidDisplayName";
 inline constexpr const char* kDataLimitExceeded = "DataLimitExceeded";
 inline constexpr const char* kStatisticVersionMismatch = "StatisticVersionMismatch";
 inline constexpr const char* kRequestTooLarge = "RequestTooLarge";
+inline constexpr const char* kRequestTimeout = "RequestTimeout";    // did not arrive in time
+inline constexpr const char* kServiceBusy = "ServiceBusy";          // too many connections
+inline constexpr const char* kTooManyRequests = "TooManyRequests";  // a rate limit
 inline constexpr const char* kNotFound = "NotFound";
 inline constexpr const char* kMethodNotAllowed = "MethodNotAllowed";
 inline constexpr const char* kInternalError = "InternalError";

@@ -236,7 +236,7 @@ TEST_F(Api, TheTimeEndpointAnswersDateSlashTimeInPlainText) {
     services::backend::ApiResponse r = api->handle({"GET", wire::kTime, "", ""});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType.rfind("text/plain", 0), 0u);
-    EXPECT_EQ(r.body, services::backend::localTimeText(clock));
+    EXPECT_EQ(r.body, services::backend::zonedTimeText(clock));
     // The form: YYYY-MM-DD/HH:MM:SS.
     ASSERT_EQ(r.body.size(), 19u);
     for (size_t i = 0; i < r.body.size(); ++i) {
