@@ -1,5 +1,6 @@
 #include "services/backend/backend_api.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -18,7 +19,34 @@ constexpr size_t kDeviceTextBytes = 200;
 constexpr size_t kKeyBytes = 64;
 constexpr size_t kStatisticNameBytes = 64;
 constexpr size_t kMaxStatisticsPerUpdate = 25;
-constexpr int64_t kMaxLeaderboardStart = 1'000'000;
+// Counting rows from the top costs more the deeper the page; deeper pages go by cursor.
+constexpr int64_t kMaxLeaderboardStart = 10'000;
+constexpr int64_t kMaxBoardPosition = INT32_MAX;
+
+// A cursor as the client holds it: "position:value:entryOrder", the position being the
+// next row's. Read strictly: it comes back from outside.
+std::string boardCursorText(int32_t position, const BoardCursor& c) {
+    return std::to_string(position) + ":" + std::to_string(c.value) + ":" +
+           std::to_string(c.entryOrder);
+}
+
+std::optional<std::pair<int32_t, BoardCursor>> readBoardCursor(std::string_view text) {
+    int64_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        size_t end = i < 2 ? text.find(':') : text.size();
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view piece = text.substr(0, end);
+        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), parts[i]);
+        if (ec != std::errc() || p != piece.data() + piece.size() || piece.empty())
+            return std::nullopt;
+        text.remove_prefix(i < 2 ? end + 1 : end);
+    }
+    if (parts[0] < 0 || parts[0] > kMaxBoardPosition || parts[1] < INT32_MIN ||
+        parts[1] > INT32_MAX || parts[2] < 0)
+        return std::nullopt;
+    return std::pair{static_cast<int32_t>(parts[0]),
+                     BoardCursor{static_cast<int32_t>(parts[1]), parts[2]}};
+}
 
 ApiResponse json(const engine::Value& v) {
     return ApiResponse{200, engine::toJson(v), "application/json"};
@@ -285,10 +313,17 @@ ApiResponse BackendApi::updateStatistics(const std::string& player, const ApiReq
 
 ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const ApiRequest& request) {
     const std::string& text = request.body;
-    Body b(text, {"statistic", "start", "maxRows", "profile"});
+    Body b(text, {"statistic", "start", "after", "maxRows", "profile"});
     std::string statistic = b.id("statistic", kStatisticNameBytes);
     auto start =
         static_cast<int32_t>(b.optionalInteger("start", 0, kMaxLeaderboardStart).value_or(0));
+    std::optional<std::pair<int32_t, BoardCursor>> after;
+    if (const engine::Value* a = b.member("after"); a && !a->isNull()) {
+        if (b.member("start")) b.fail("give 'start' or 'after', not both");
+        after = a->isString() ? readBoardCursor(a->asString()) : std::nullopt;
+        if (!after) b.fail("'after' must be the 'next' of an earlier page");
+        start = after->first;
+    }
     auto maxRows = static_cast<int32_t>(b.integer("maxRows", 1, settings_.maxLeaderboardRows));
     bool withName = false, withOrigination = false;
     if (const engine::Value* p = b.member("profile")) {
@@ -298,7 +333,9 @@ ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const ApiR
     }
     engine::Value rows = engine::Value::array();
     int32_t position = start;
-    for (const BoardRow& row : store_.leaderboard(statistic, start, maxRows)) {
+    std::vector<BoardRow> page = after ? store_.leaderboardAfter(statistic, after->second, maxRows)
+                                       : store_.leaderboard(statistic, start, maxRows);
+    for (const BoardRow& row : page) {
         engine::Value r = engine::Value::object();
         r.set("position", position++);
         r.set("playerId", row.playerId);
@@ -313,6 +350,10 @@ ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const ApiR
     out.set("statistic", statistic);
     out.set("version", store_.statisticVersion(statistic));
     out.set("rows", std::move(rows));
+    // A full page may have more after it: where to go on from.
+    if (!page.empty() && page.size() == static_cast<size_t>(maxRows) &&
+        position < kMaxBoardPosition)
+        out.set("next", boardCursorText(position, {page.back().value, page.back().entryOrder}));
     return json(out);
 }
 

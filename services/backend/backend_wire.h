@@ -13,10 +13,12 @@
 //   POST /v1/player/user-data/update {"data": {KEY: VALUE}}  -> {"keys"}
 //   POST /v1/player/statistics/update
 //        {"statistics": [{"name", "value", "version"?}]}     -> {"updated"}
-//   POST /v1/leaderboard/get {"statistic", "start", "maxRows",
+//   POST /v1/leaderboard/get {"statistic", "start"? | "after"?, "maxRows",
 //        "profile"?: {"displayName"?, "origination"?}}
 //        -> {"statistic", "version", "rows": [{"position", "playerId", "value",
-//            "displayName"?, "origination"?}]}
+//            "displayName"?, "origination"?}], "next"?}
+//        "start" counts from the top (up to 10,000); "after" is an earlier page's "next",
+//        which a full page carries, and goes on from there at any depth.
 //   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
 namespace services::backend::wire {
 
