@@ -142,3 +142,31 @@ inline void nap(std::chrono::milliseconds d, const std::atomic<bool>& stopping) 
 }
 
 }  // namespace raw
+
+namespace raw {
+
+// Reads one HTTP answer (head and its Content-Length of body) within `wait`; what arrived
+// when it did not come whole.
+inline std::string readAnswer(int fd, std::chrono::milliseconds wait) {
+    std::string got;
+    auto until = std::chrono::steady_clock::now() + wait;
+    char buf[4096];
+    for (;;) {
+        size_t head = got.find("\r\n\r\n");
+        if (head != std::string::npos) {
+            size_t at = got.find("Content-Length: ");
+            size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 16));
+            if (got.size() >= head + 4 + length) return got;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return got;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return got;
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return got;
+        got.append(buf, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace raw
