@@ -1,5 +1,6 @@
 #include "engine/net/request_worker.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace engine {
@@ -7,6 +8,9 @@ namespace engine {
 namespace {
 // How often an interrupt is repeated while the call it breaks off has not returned yet.
 constexpr auto kInterruptRepeat = std::chrono::milliseconds(5);
+// How often an idle watchdog looks again: a new deadline further off than that needs no
+// wake-up of its own, so a request costs the watchdog nothing in the usual case.
+constexpr auto kIdleLook = std::chrono::milliseconds(500);
 }  // namespace
 
 RequestWorker::RequestWorker(bool lockstep, std::chrono::milliseconds lockstepWait)
@@ -48,8 +52,8 @@ bool RequestWorker::guarded(Clock::time_point deadline, const std::function<void
         interrupted_ = false;
         deadline_ = deadline;
         interrupt_ = &interrupt;
+        if (deadline < watchdogWakes_) watchWake_.notify_all();
     }
-    watchWake_.notify_all();
     call();
     std::lock_guard<std::mutex> lock(mutex_);
     armed_ = false;
@@ -61,12 +65,10 @@ void RequestWorker::watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (stopping_ && !armed_) return;
-        if (!armed_) {
-            watchWake_.wait(lock);
-            continue;
-        }
-        if (!stopping_ && Clock::now() < deadline_) {
-            watchWake_.wait_until(lock, deadline_);
+        auto now = Clock::now();
+        if (!armed_ || (!stopping_ && now < deadline_)) {
+            watchdogWakes_ = armed_ ? std::min(deadline_, now + kIdleLook) : now + kIdleLook;
+            watchWake_.wait_until(lock, watchdogWakes_);
             continue;
         }
         // The interrupt runs under the lock, so the call it breaks off can't return and

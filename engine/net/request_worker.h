@@ -83,6 +83,7 @@ class RequestWorker {
     bool armed_ = false;
     bool interrupted_ = false;
     Clock::time_point deadline_;
+    Clock::time_point watchdogWakes_;  // when the watchdog looks next, at the latest
     const std::function<void()>* interrupt_ = nullptr;
     std::thread thread_;
     std::thread watchdog_;

@@ -109,6 +109,7 @@ struct EventHttpServer::Impl {
         std::string out;
         size_t outSent = 0;
         Phase phase = Phase::Reading;
+        bool watched = false;  // in the epoll set (not while a handler has it)
         bool keepAlive = true;
         bool continueSent = false;
         Clock::time_point idleSince;     // when it last waited for a request
@@ -119,14 +120,20 @@ struct EventHttpServer::Impl {
 
     struct Task {
         uint64_t id;
+        int fd;
         HttpRequest request;
         std::string address;
+        Clock::time_point start;
     };
 
+    // A handled request: its answer was sent from the handler's thread as far as the
+    // socket took it; the loop sends the rest.
     struct Finished {
         uint64_t id;
-        HttpAnswer answer;
+        int status;
+        std::string unsent;
         bool keepAlive;
+        std::chrono::microseconds took;
     };
 
     EventServerOptions options;
@@ -143,6 +150,7 @@ struct EventHttpServer::Impl {
 
     // Loop thread only.
     std::unordered_map<uint64_t, Connection> connections;
+    std::atomic<size_t> open{0};  // connections.size(), for the handler threads
     std::unordered_map<std::string, size_t> perAddress;
     uint64_t nextId = 2;
     Clock::time_point lastSweep;
@@ -199,6 +207,20 @@ struct EventHttpServer::Impl {
         watch(wakeFd, kWakeKey, EPOLLIN, EPOLL_CTL_ADD);
         return true;
     }
+
+    // A connection's events; while a handler has it, it is out of the set altogether (no
+    // wake-ups for it, and it is not closed under the handler).
+    void arm(uint64_t id, Connection& c, uint32_t events) {
+        watch(c.fd, id, events, c.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD);
+        c.watched = true;
+    }
+
+    void disarm(Connection& c) {
+        if (c.watched) ::epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
+        c.watched = false;
+    }
+
+    bool crowded() const { return open.load() > options.crowdedConnections; }
 
     void watch(int fd, uint64_t key, uint32_t events, int op) {
         epoll_event e{};
@@ -271,7 +293,8 @@ struct EventHttpServer::Impl {
             c.address = std::move(address);
             c.reader = HttpRequestReader(options.limits);
             c.idleSince = Clock::now();
-            watch(fd, id, EPOLLIN, EPOLL_CTL_ADD);
+            arm(id, c, EPOLLIN);
+            open = connections.size();
         }
     }
 
@@ -282,6 +305,7 @@ struct EventHttpServer::Impl {
         auto a = perAddress.find(it->second.address);
         if (a != perAddress.end() && --a->second == 0) perAddress.erase(a);
         connections.erase(it);
+        open = connections.size();
     }
 
     void onEvent(uint64_t id, uint32_t events) {
@@ -292,11 +316,7 @@ struct EventHttpServer::Impl {
             write(id, c);
             return;
         }
-        if (c.phase != Phase::Reading) {
-            // Gone while its request is handled: the answer has nobody to go to.
-            if (events & (EPOLLHUP | EPOLLERR)) close(id);
-            return;
-        }
+        if (c.phase != Phase::Reading) return;
         char buf[16 * 1024];
         size_t taken = 0;
         while (taken < kReadBudget) {
@@ -339,13 +359,13 @@ struct EventHttpServer::Impl {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (tasks.size() < options.maxQueuedRequests) {
-                tasks.push_back({id, std::move(request), c.address});
+                tasks.push_back({id, c.fd, std::move(request), c.address, c.requestStart});
                 c.phase = Phase::Handling;
                 c.keepAlive = keepAlive;
             }
         }
         if (c.phase == Phase::Handling) {
-            watch(c.fd, id, 0, EPOLL_CTL_MOD);  // nothing more is read until it is answered
+            disarm(c);  // nothing more is read until it is answered
             work.notify_one();
             return;
         }
@@ -357,8 +377,7 @@ struct EventHttpServer::Impl {
         c.record.took =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - c.requestStart);
         if (log) log(c.record);
-        bool crowded = connections.size() > options.crowdedConnections;
-        c.keepAlive = keepAlive && !crowded && !stopping;
+        c.keepAlive = keepAlive && !crowded() && !stopping;
         c.out = render(a, c.keepAlive);
         c.outSent = 0;
         c.phase = Phase::Writing;
@@ -375,7 +394,7 @@ struct EventHttpServer::Impl {
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                watch(c.fd, id, EPOLLOUT, EPOLL_CTL_MOD);
+                arm(id, c, EPOLLOUT);
                 return;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -390,7 +409,7 @@ struct EventHttpServer::Impl {
         c.outSent = 0;
         c.phase = Phase::Reading;
         c.idleSince = Clock::now();
-        watch(c.fd, id, EPOLLIN, EPOLL_CTL_MOD);
+        arm(id, c, EPOLLIN);
         if (!c.in.empty()) process(id, c);  // a request sent before this answer
     }
 
@@ -402,8 +421,17 @@ struct EventHttpServer::Impl {
         }
         for (Finished& f : ready) {
             auto it = connections.find(f.id);
-            if (it == connections.end()) continue;  // the client went away meanwhile
-            answer(f.id, it->second, f.answer, f.keepAlive && it->second.keepAlive);
+            if (it == connections.end()) continue;
+            Connection& c = it->second;
+            c.record.status = f.status;
+            c.record.took = f.took;
+            if (log) log(c.record);
+            c.keepAlive = f.keepAlive;
+            c.out = std::move(f.unsent);
+            c.outSent = 0;
+            c.phase = Phase::Writing;
+            c.writeStart = Clock::now();
+            write(f.id, c);
         }
     }
 
@@ -456,9 +484,24 @@ struct EventHttpServer::Impl {
             } catch (...) {
                 a = refusal(500, "the server could not do this");
             }
+            // Sent from here, which saves the client a hand-over to the loop and back; the
+            // loop has the connection out of its set meanwhile, so nothing else touches it.
+            bool keepAlive = task.request.keepAlive && !crowded() && !stopping;
+            std::string text = render(a, keepAlive);
+            size_t sent = 0;
+            while (sent < text.size()) {
+                ssize_t n = ::send(task.fd, text.data() + sent, text.size() - sent,
+                                   MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0)
+                    sent += static_cast<size_t>(n);
+                else if (!(n < 0 && errno == EINTR))
+                    break;  // the loop sends the rest, or finds the peer gone
+            }
+            auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
+                                                                              task.start);
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                finished.push_back({task.id, std::move(a), task.request.keepAlive});
+                finished.push_back({task.id, a.status, text.substr(sent), keepAlive, took});
             }
             wake();
         }
