@@ -214,58 +214,65 @@ BENCHMARK(BM_NormalCallAmidSlowAndIdleClients)
 
 // ---- game-like clients ----------------------------------------------------------------------
 
-// `clients` players, each with its own client and kept-alive connection, each doing what
-// a playing game does: save the record, post the score, read the board's top, again and
-// again for five seconds.
-void BM_GameLikeClients(benchmark::State& state) {
-    auto clients = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Target target(8);
-        std::string record = sampleRecord();
-        Latencies l;
-        std::atomic<bool> stop{false};
-        std::atomic<int> failures{0};
-        std::vector<std::thread> players;
-        std::atomic<int> ready{0};
-        Clock::time_point start;
-        for (int p = 0; p < clients; ++p)
-            players.emplace_back([&, p] {
-                auto c = loggedIn(target.base, "game-" + std::to_string(p));
-                ++ready;
-                while (ready.load() < clients)
-                    std::this_thread::sleep_for(1ms);
-                int mix = std::getenv("CAFE_BENCH_MIX") ? std::atoi(std::getenv("CAFE_BENCH_MIX")) : 3;
-                for (int n = 0; !stop; ++n) {
-                    std::atomic<bool> done{false};
-                    auto t0 = Clock::now();
-                    auto fail = [&](const backend::Error&) {
+// `clients` players, each with its own logged-in client (and kept-alive connection), each
+// making the call `play` makes with its n-th turn, one after the other, for five seconds.
+using Play = std::function<void(backend::HttpBackend&, int n, std::function<void()> done,
+                                backend::Fail fail)>;
+
+void playClients(benchmark::State& state, int clients, const char* what, const Play& play) {
+    Target target(8);
+    Latencies l;
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> players;
+    for (int p = 0; p < clients; ++p)
+        players.emplace_back([&, p] {
+            auto c = loggedIn(target.base, std::string(what) + "-" + std::to_string(p));
+            ++ready;
+            while (ready.load() < clients)
+                std::this_thread::sleep_for(1ms);
+            for (int n = 0; !stop; ++n) {
+                std::atomic<bool> done{false};
+                auto t0 = Clock::now();
+                play(
+                    *c, n, [&] { done = true; },
+                    [&](const backend::Error&) {
                         ++failures;
                         done = true;
-                    };
-                    if (n % mix == 0)
-                        c->updateUserData(
-                            {{"GameData", record}}, [&](bool) { done = true; }, fail);
-                    else if (n % mix == 1)
-                        c->updateStatistic(
-                            "TotalScore", n, 0, [&](bool) { done = true; }, fail);
-                    else
-                        c->getLeaderboard(
-                            "TotalScore", 0, 100, [&](const auto&) { done = true; }, fail);
-                    wait(*c, done);
-                    l.add(Clock::now() - t0);
-                }
-            });
-        while (ready.load() < clients)
-            std::this_thread::sleep_for(1ms);
-        start = Clock::now();
-        std::this_thread::sleep_for(5s);
-        stop = true;
-        auto over = Clock::now() - start;
-        for (auto& t : players)
-            t.join();
-        report(state, l, over, "requests");
-        state.counters["failed"] = failures.load();
-    }
+                    });
+                wait(*c, done);
+                l.add(Clock::now() - t0);
+            }
+        });
+    while (ready.load() < clients)
+        std::this_thread::sleep_for(1ms);
+    auto start = Clock::now();
+    std::this_thread::sleep_for(5s);
+    stop = true;
+    auto over = Clock::now() - start;
+    for (auto& t : players)
+        t.join();
+    report(state, l, over, what);
+    state.counters["failed"] = failures.load();
+}
+
+// What a playing game does: save the record, post the score, read the board's top.
+void BM_GameLikeClients(benchmark::State& state) {
+    std::string record = sampleRecord();
+    for (auto _ : state)
+        playClients(state, static_cast<int>(state.range(0)), "requests",
+                    [&](backend::HttpBackend& c, int n, auto done, auto fail) {
+                        if (n % 3 == 0)
+                            c.updateUserData(
+                                {{"GameData", record}}, [done](bool) { done(); }, fail);
+                        else if (n % 3 == 1)
+                            c.updateStatistic(
+                                "TotalScore", n, 0, [done](bool) { done(); }, fail);
+                        else
+                            c.getLeaderboard(
+                                "TotalScore", 0, 100, [done](const auto&) { done(); }, fail);
+                    });
 }
 BENCHMARK(BM_GameLikeClients)
     ->ArgName("clients")
@@ -274,52 +281,26 @@ BENCHMARK(BM_GameLikeClients)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-// `clients` players saving a record of about 600 bytes back to back for five seconds.
-// Every save is answered only once it is on disk (SQLite synchronous=FULL in WAL mode: it
-// survives a crash of the server and a power cut).
+// Saves of a record of about 600 bytes, back to back. Every save is answered only once it
+// is on disk (SQLite synchronous=FULL in WAL mode: it survives a crash of the server and a
+// power cut).
 void BM_Saves(benchmark::State& state) {
-    auto clients = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Target target(8);
-        std::string record = sampleRecord();
-        Latencies l;
-        std::atomic<bool> stop{false};
-        std::atomic<int> failures{0};
-        std::atomic<int> ready{0};
-        std::vector<std::thread> players;
-        for (int p = 0; p < clients; ++p)
-            players.emplace_back([&, p] {
-                auto c = loggedIn(target.base, "saver-" + std::to_string(p));
-                ++ready;
-                while (ready.load() < clients)
-                    std::this_thread::sleep_for(1ms);
-                while (!stop) {
-                    std::atomic<bool> done{false};
-                    auto t0 = Clock::now();
-                    c->updateUserData(
-                        {{"GameData", record}}, [&](bool) { done = true; },
-                        [&](const backend::Error&) {
-                            ++failures;
-                            done = true;
-                        });
-                    wait(*c, done);
-                    l.add(Clock::now() - t0);
-                }
-            });
-        while (ready.load() < clients)
-            std::this_thread::sleep_for(1ms);
-        auto start = Clock::now();
-        std::this_thread::sleep_for(5s);
-        stop = true;
-        auto over = Clock::now() - start;
-        for (auto& t : players)
-            t.join();
-        report(state, l, over, "saves");
-        state.counters["failed"] = failures.load();
-        state.counters["record_bytes"] = static_cast<double>(record.size());
-    }
+    std::string record = sampleRecord();
+    for (auto _ : state)
+        playClients(state, static_cast<int>(state.range(0)), "saves",
+                    [&](backend::HttpBackend& c, int, auto done, auto fail) {
+                        c.updateUserData(
+                            {{"GameData", record}}, [done](bool) { done(); }, fail);
+                    });
+    state.counters["record_bytes"] = static_cast<double>(record.size());
 }
-BENCHMARK(BM_Saves)->ArgName("clients")->Arg(32)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_Saves)
+    ->ArgName("clients")
+    ->Arg(32)
+    ->Arg(120)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // ---- a board of a million players -------------------------------------------------------------
 
@@ -486,9 +467,8 @@ void BM_TimeFetchFromAHostileServer(benchmark::State& state) {
         auto client = engine::createHttpClient(options);
         size_t before = residentBytes();
         bool answered = false;
-        client->get(peer.url("/BrightmoorTime.php"), [&](const engine::HttpResponse&) {
-            answered = true;
-        });
+        client->get(peer.url("/BrightmoorTime.php"),
+                    [&](const engine::HttpResponse&) { answered = true; });
         auto t0 = Clock::now();
         client->poll();
         state.counters["frame_wait_s"] = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -369,25 +369,31 @@ std::vector<BoardRow> BackendStore::boardRows(Statement& q) {
     return rows;
 }
 
-// The page is picked on the board's index alone; only its rows are joined to their accounts.
-static constexpr const char* kBoardColumns =
-    "SELECT a.display_name, a.player_id, s.value, a.origination, s.seq FROM ";
-static constexpr const char* kBoardJoin = " s JOIN accounts a ON a.id = s.account ";
+// The board's rows that `pick` chooses (a condition, order and limit on the board's index,
+// its placeholders from ?3 on) in the current version of the statistic. The page is picked
+// on the index alone; only its rows are joined to their accounts.
+std::vector<BoardRow> BackendStore::boardPage(Db& db, const std::string& statistic,
+                                              const char* pick,
+                                              const std::function<void(Statement&)>& bind) {
+    std::string sql = std::string(
+                          "SELECT a.display_name, a.player_id, s.value, a.origination, s.seq FROM "
+                          "(SELECT account, value, seq FROM statistics "
+                          "WHERE name = ?1 AND version = ?2 ") +
+                      pick +
+                      ") s JOIN accounts a ON a.id = s.account ORDER BY s.value DESC, s.seq ASC";
+    Statement q(db, sql.c_str());
+    q.bind(1, statistic).bind(2, int64_t{currentVersion(db, statistic)});
+    bind(q);
+    return boardRows(q);
+}
 
 std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, int32_t start,
                                                 int32_t maxRows) {
     std::vector<BoardRow> rows;
     read([&](Db& db) {
-        int32_t version = currentVersion(db, statistic);
-        std::string sql = std::string(kBoardColumns) +
-                          "(SELECT account, value, seq FROM statistics "
-                          "WHERE name = ?1 AND version = ?2 "
-                          "ORDER BY value DESC, seq ASC LIMIT ?3 OFFSET ?4)" +
-                          kBoardJoin + "ORDER BY s.value DESC, s.seq ASC";
-        Statement q(db, sql.c_str());
-        q.bind(1, statistic).bind(2, int64_t{version}).bind(3, int64_t{maxRows});
-        q.bind(4, int64_t{start});
-        rows = boardRows(q);
+        rows =
+            boardPage(db, statistic, "ORDER BY value DESC, seq ASC LIMIT ?3 OFFSET ?4",
+                      [&](Statement& q) { q.bind(3, int64_t{maxRows}).bind(4, int64_t{start}); });
     });
     return rows;
 }
@@ -396,30 +402,19 @@ std::vector<BoardRow> BackendStore::leaderboardAfter(const std::string& statisti
                                                      const BoardCursor& after, int32_t maxRows) {
     std::vector<BoardRow> rows;
     read([&](Db& db) {
-        int32_t version = currentVersion(db, statistic);
         // Two walks of the index from the cursor: the rest of its value's ties, then the
         // values below it.
-        std::string ties = std::string(kBoardColumns) +
-                           "(SELECT account, value, seq FROM statistics "
-                           "WHERE name = ?1 AND version = ?2 AND value = ?3 AND seq > ?4 "
-                           "ORDER BY seq ASC LIMIT ?5)" +
-                           kBoardJoin + "ORDER BY s.seq ASC";
-        Statement q(db, ties.c_str());
-        q.bind(1, statistic).bind(2, int64_t{version}).bind(3, int64_t{after.value});
-        q.bind(4, after.entryOrder).bind(5, int64_t{maxRows});
-        rows = boardRows(q);
+        rows = boardPage(db, statistic, "AND value = ?3 AND seq > ?4 ORDER BY seq ASC LIMIT ?5",
+                         [&](Statement& q) {
+                             q.bind(3, int64_t{after.value}).bind(4, after.entryOrder);
+                             q.bind(5, int64_t{maxRows});
+                         });
         auto left = static_cast<int64_t>(maxRows) - static_cast<int64_t>(rows.size());
         if (left <= 0) return;
-        std::string below = std::string(kBoardColumns) +
-                            "(SELECT account, value, seq FROM statistics "
-                            "WHERE name = ?1 AND version = ?2 AND value < ?3 "
-                            "ORDER BY value DESC, seq ASC LIMIT ?4)" +
-                            kBoardJoin + "ORDER BY s.value DESC, s.seq ASC";
-        Statement more(db, below.c_str());
-        more.bind(1, statistic).bind(2, int64_t{version}).bind(3, int64_t{after.value});
-        more.bind(4, left);
-        for (BoardRow& r : boardRows(more))
-            rows.push_back(std::move(r));
+        auto below =
+            boardPage(db, statistic, "AND value < ?3 ORDER BY value DESC, seq ASC LIMIT ?4",
+                      [&](Statement& q) { q.bind(3, int64_t{after.value}).bind(4, left); });
+        rows.insert(rows.end(), below.begin(), below.end());
     });
     return rows;
 }

@@ -103,6 +103,8 @@ class BackendStore {
     // memory, on the writer's under its lock).
     void read(const std::function<void(Db&)>& read);
     std::vector<BoardRow> boardRows(Statement& q);
+    std::vector<BoardRow> boardPage(Db& db, const std::string& statistic, const char* pick,
+                                    const std::function<void(Statement&)>& bind);
 
     std::mutex mutex_;  // the writing connection
     Db db_;

@@ -497,8 +497,8 @@ struct EventHttpServer::Impl {
                 else if (!(n < 0 && errno == EINTR))
                     break;  // the loop sends the rest, or finds the peer gone
             }
-            auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
-                                                                              task.start);
+            auto took =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - task.start);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 finished.push_back({task.id, a.status, text.substr(sent), keepAlive, took});
