@@ -20,10 +20,6 @@ struct ApiError : std::runtime_error {
     int64_t retryAfterSeconds = 0;  // for a rate limit: when to come back
 };
 
-// Valid UTF-8 (no overlong forms, no surrogates); `codePoints` gets the length.
-bool validUtf8(std::string_view s, size_t* codePoints = nullptr);
-// The code points of valid UTF-8; nothing for anything else.
-std::optional<std::u32string> decodeUtf8(std::string_view s);
 bool hasControlCharacters(std::string_view s);
 
 class Body {

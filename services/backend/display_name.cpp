@@ -1,6 +1,8 @@
 #include "services/backend/display_name.h"
 
-#include "services/backend/api_checks.h"
+#include <vector>
+
+#include "engine/core/utf8.h"
 
 namespace services::backend {
 
@@ -24,28 +26,33 @@ bool isHidden(char32_t c) {
            (c >= 0xe0000 && c <= 0xe0fff);  // tags, variation selectors
 }
 
-size_t encodedLength(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 }  // namespace
 
 std::optional<std::string> cleanDisplayName(std::string_view name, size_t maxCodePoints,
                                             std::string& why) {
-    auto points = decodeUtf8(name);
-    if (!points) {
-        why = "a display name must be UTF-8 text";
-        return std::nullopt;
-    }
-    for (char32_t c : *points)
-        if (isHidden(c)) {
+    // Each character with where it starts and ends in the text.
+    struct Character {
+        char32_t c;
+        size_t begin, end;
+    };
+    std::vector<Character> chars;
+    for (size_t at = 0; at < name.size();) {
+        engine::Utf8Sequence seq = engine::decodeUtf8At(name, at);
+        if (seq.length == 0) {
+            why = "a display name must be UTF-8 text";
+            return std::nullopt;
+        }
+        if (isHidden(seq.codePoint)) {
             why = "a display name may not hold control, direction or invisible characters";
             return std::nullopt;
         }
-    size_t first = 0, last = points->size();
-    while (first < last && isSpace((*points)[first]))
+        chars.push_back({seq.codePoint, at, at + seq.length});
+        at += seq.length;
+    }
+    size_t first = 0, last = chars.size();
+    while (first < last && isSpace(chars[first].c))
         ++first;
-    while (last > first && isSpace((*points)[last - 1]))
+    while (last > first && isSpace(chars[last - 1].c))
         --last;
     if (first == last) {
         why = "a display name needs at least one character that is not a space";
@@ -55,13 +62,7 @@ std::optional<std::string> cleanDisplayName(std::string_view name, size_t maxCod
         why = "a display name is at most " + std::to_string(maxCodePoints) + " characters";
         return std::nullopt;
     }
-    // Back to UTF-8 by byte offsets: the trimmed ends are whole characters.
-    size_t begin = 0, end = 0;
-    for (size_t i = 0; i < last; ++i) {
-        if (i < first) begin += encodedLength((*points)[i]);
-        end += encodedLength((*points)[i]);
-    }
-    return std::string(name.substr(begin, end - begin));
+    return std::string(name.substr(chars[first].begin, chars[last - 1].end - chars[first].begin));
 }
 
 }  // namespace services::backend
