@@ -309,6 +309,9 @@ void seedBoard(const std::string& file, int players) {
     { backend::BackendStore schema(file); }
     backend::Db db(file);
     db.exec("PRAGMA synchronous=OFF");
+    db.exec("PRAGMA cache_size=-262144");
+    // Built in one sort when the store opens the file again, not row by row.
+    db.exec("DROP INDEX statistics_board");
     backend::Transaction t(db);
     backend::Statement account(db,
                                "INSERT INTO accounts (player_id, origination, display_name, "
