@@ -25,7 +25,9 @@ std::string usage() {
            "                     open connections one client address may hold (default 128)\n"
            "  --logins-per-minute N   logins per client address, sustained (default 30)\n"
            "  --accounts-per-hour N   new accounts per client address, sustained (default 60)\n"
-           "  --quiet            no line per request\n";
+           "  --quiet            no line per request\n"
+           "  --help             this text\n"
+           "  --version          the server's version\n";
 }
 
 namespace {
@@ -93,6 +95,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         bool ok = true;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--title") {
@@ -143,7 +147,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         if (!ok) return std::nullopt;
     }
-    if (!o.help && o.api.titleId.empty()) {
+    if (!o.help && !o.version && o.api.titleId.empty()) {
         error = "--title ID is needed: the game title this server serves";
         return std::nullopt;
     }

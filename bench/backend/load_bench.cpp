@@ -308,6 +308,9 @@ BENCHMARK(BM_Saves)
 void seedBoard(const std::string& file, int players) {
     { backend::BackendStore schema(file); }
     backend::Db db(file);
+    // Written in place: a million rows in one transaction would pile up in a write-ahead
+    // log. The store turns the log back on when it opens the file.
+    db.exec("PRAGMA journal_mode=DELETE");
     db.exec("PRAGMA synchronous=OFF");
     db.exec("PRAGMA cache_size=-262144");
     // Built in one sort when the store opens the file again, not row by row.
