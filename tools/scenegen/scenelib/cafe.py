@@ -9,7 +9,7 @@ from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
 HEIGHT = 3.8
-DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.2, 2.5
+DOOR_X0, DOOR_X1, DOOR_H = 18.6, 21.6, 2.5
 WALL_COL = "#e8d5b5"
 MY_TEX = "textures/MyTexture/"
 
@@ -199,8 +199,9 @@ def logo():
 
 
 def broom():
-    """The broom to pick up in the cleaning level (level 2 switches it on)."""
-    return obj("Broom", pos=(11.1, FLOOR_TOP, 11.0), active=False, layer="ThingToDisplay",
+    """The broom to pick up in the cleaning level (level 2 switches it on), leaning by the
+    door on the side it does not swing to."""
+    return obj("Broom", pos=(DOOR_X1 + 0.7, FLOOR_TOP, Z0 + WALL + 0.45), active=False, layer="ThingToDisplay",
                tag="Interactable", comps=[box((0.5, 1.5, 0.5), (0, 0.75, 0))], children=[
                    obj("Stick", pos=(0, 0.85, 0.12), rot=(10, 0, 0), scale=(0.05, 0.65, 0.05),
                        comps=[mesh("cylinder", "#a1887f")]),
@@ -290,7 +291,7 @@ def cafe(starts):
         quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
         door(),
         obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
-            box((2.6, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
+            box((3.4, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
         obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
             box((X1 - X0 - 2 * WALL, HEIGHT, Z1 - Z0 - 2 * WALL), trigger=True),
             comp("InCafe")]),
@@ -301,13 +302,19 @@ def cafe(starts):
     ])
 
 
+# Litter: rows across the café floor, clear of the furniture (scenegen checks every piece
+# lies on the floor, outside furniture and within a broom's reach of the door's side).
+LITTER_ROWS = (12.1, 15.6, 19.3, 23.0)
+LITTER_COLUMNS = (15.2, 17.4, 19.6, 21.8, 24.2, 26.6)
+
+
 def garbage():
-    """Thirty pieces of litter on the café floor, switched on in the cleaning level."""
+    """The litter on the café floor, switched on in the cleaning level."""
     kinds = ("prefabs/garbage_can.json", "prefabs/garbage_paper.json", "prefabs/garbage_bag.json")
     pieces = []
     n = 0
-    for zi, z in enumerate((11.9, 15.5, 19.4, 23.3, 26.8)):
-        for xi, x in enumerate((14.2, 16.7, 19.2, 21.7, 24.2, 26.6)):
+    for zi, z in enumerate(LITTER_ROWS):
+        for xi, x in enumerate(LITTER_COLUMNS):
             # A fixed scatter, so no two rows line up.
             jx = ((n * 37) % 9 - 4) * 0.1
             jz = ((n * 53) % 7 - 3) * 0.12
@@ -315,3 +322,10 @@ def garbage():
                                  pos=(x + jx, FLOOR_TOP, z + jz), rot=(0, (n * 47) % 360, 0)))
             n += 1
     return obj("Garbage", active=False, children=pieces)
+
+
+def litter_problems(objects):
+    """What is wrong with where the litter lies, as texts (none when all is well)."""
+    from .placement import check_litter
+    return check_litter(objects, (X0 + WALL, X1 - WALL, Z0 + WALL, Z1 - WALL),
+                        ((DOOR_X0 + DOOR_X1) / 2, Z0 + WALL + 0.5), FLOOR_TOP)

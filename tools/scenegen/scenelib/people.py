@@ -27,33 +27,49 @@ def player():
 
 
 # The outdoor loop along both pavements of Main Street, and the loop through the café. Both
-# have eight points, so a customer's one index means the same stretch on either loop.
-OUTDOOR = [(36, 6.5), (22, 6.5), (4, 6.5), (-12, 6.5), (-12, -6.5), (4, -6.5), (22, -6.5),
-           (36, -6.5)]
-THROUGH_CAFE = [(36, 6.5), (26, 6.5), (20.1, 7.0), (20.1, 12.6), (15.5, 19.0), (21.5, 24.5),
-                (25.5, 15.0), (20.1, 12.0)]
+# have eight points, so a customer's one index means the same stretch on either loop. The
+# café loop is a ring, never a there-and-back: customers go in by the west half of the
+# doorway and come out by its east half, and walk the pavement west on its road side and
+# east on its shop side, so no two ever meet head on in the door. Each point has two
+# neighbours a step to either side (its lane), and customers take the three lanes in turn,
+# so ten of them walking close together never all crowd one spot.
+OUTDOOR = [(36, 6.5, (0, 0.7)), (22, 6.5, (0, 0.7)), (4, 6.5, (0, 0.7)), (-12, 6.5, (0.7, 0)),
+           (-12, -6.5, (0.7, 0)), (4, -6.5, (0, 0.7)), (22, -6.5, (0, 0.7)),
+           (36, -6.5, (0.7, 0))]
+THROUGH_CAFE = [(34.5, 6.6, (0.8, 0)), (28, 5.4, (0.9, 0)), (19.3, 5.6, (0, 0.7)),
+                (19.3, 13.4, (0, 0.8)), (15.5, 19.0, (0.6, 0.6)), (21.5, 24.5, (0.8, 0)),
+                (25.5, 15.0, (0.6, -0.6)), (22.2, 13.0, (0.7, 0))]
+LANES = ("", "L", "R")  # the point itself, then its neighbours on either side
 
 SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66bb6a",
           "#29b6f6", "#ec407a", "#78909c")
 
 
+def _points(prefix, loop):
+    out = []
+    for i, (x, z, (dx, dz)) in enumerate(loop):
+        for lane, side in zip(LANES, (0, -1, 1)):
+            px, pz = x + side * dx, z + side * dz
+            out.append(obj("%s%d%s" % (prefix, i, lane),
+                           pos=(px, 0.05 if 10 < pz < 28 and 10 < px < 34 else 0.0, pz)))
+    return out
+
+
 def waypoints():
-    out = [obj("Out%d" % i, pos=(x, 0.0, z)) for i, (x, z) in enumerate(OUTDOOR)]
-    inside = [obj("In%d" % i, pos=(x, 0.05 if 10 < z < 28 else 0.0, z))
-              for i, (x, z) in enumerate(THROUGH_CAFE)]
-    return obj("Waypoints", children=out + inside)
+    return obj("Waypoints", children=_points("Out", OUTDOOR) + _points("In", THROUGH_CAFE))
 
 
 def customers(count=10):
-    """Customers, each starting at its own point of the loops (so they spread out) and
-    switched on by the level director in the business levels."""
+    """Customers, each starting at its own point of the loops (so they spread out), in its
+    own lane, and switched on by the level director in the business levels."""
     n = len(OUTDOOR)
     people = []
     for k in range(count):
+        lane = LANES[k % len(LANES)]
         order = [(k + i) % n for i in range(n)]
-        out = ["Waypoints/Out%d" % i for i in order]
-        inside = ["Waypoints/In%d" % i for i in order]
-        x, z = OUTDOOR[order[-1]]
+        out = ["Waypoints/Out%d%s" % (i, lane) for i in order]
+        inside = ["Waypoints/In%d%s" % (i, lane) for i in order]
+        x, z, _ = OUTDOOR[order[-1]]
         x += (k % 3 - 1) * 0.8
         people.append(prefab("prefabs/customer.json", name="Customer%d" % (k + 1),
                              pos=(x, 0, z), active=False, override={
