@@ -22,6 +22,12 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # cpp-httplib 0.11 is a compiled library; its .pc flags must be used exactly.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(SQLite3 REQUIRED)
+# tinygltf: the packaged shared library (its header-only mode can't find Debian's stb).
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+find_library(TINYGLTF_LIB tinygltf REQUIRED)
+add_library(cafe_tinygltf INTERFACE)
+target_include_directories(cafe_tinygltf SYSTEM INTERFACE ${TINYGLTF_INCLUDE_DIR})
+target_link_libraries(cafe_tinygltf INTERFACE ${TINYGLTF_LIB})
 
 if(CAFE_WINDOW)
     pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -11,10 +11,7 @@
 
 namespace engine {
 
-void registerCoreTypes(Registry& /*registry*/) {}
-
 void registerEngineTypes(Registry& registry) {
-    registerCoreTypes(registry);
     registerRenderTypes(registry);
     registerUiTypes(registry);
     registerAudioTypes(registry);

@@ -7,7 +7,6 @@ namespace engine {
 
 class World;
 
-void registerCoreTypes(Registry& registry);
 void registerRenderTypes(Registry& registry);
 void registerUiTypes(Registry& registry);
 void registerAudioTypes(Registry& registry);

@@ -6,7 +6,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config git libsdl2-dev libsdl2-mixer-dev libepoxy-dev \
 libglm-dev libstb-dev nlohmann-json3-dev libbullet-dev librecast-dev libcpp-httplib-dev \
 libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri \
-libegl-mesa0 fonts-dejavu-core fontconfig libfontconfig-dev clang-format xdg-utils python3"
+libegl-mesa0 fonts-dejavu-core fontconfig libfontconfig-dev clang-format xdg-utils python3 \
+libtinygltf-dev"
 
 missing=""
 for p in $PACKAGES; do

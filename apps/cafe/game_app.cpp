@@ -43,6 +43,8 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 #ifdef CAFE_HAVE_WINDOW
         platform::PlatformOptions po;
         po.fpsCap = options.fps;
+        po.width = options.width;
+        po.height = options.height;
         // A scripted run steps its own frames: it waits neither for a window focus nor for
         // the display's refresh.
         po.pauseWhenUnfocused = options.script.empty();
@@ -75,7 +77,8 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     // replays the same way however fast the network is. (installGame picks the back-end.)
     launch.lockstep = !options.script.empty();
     w.install<engine::Http>(engine::createHttpClient({launch.lockstep}));
-    w.install<engine::Input>();
+    w.install<engine::Input>().setScreenSize(
+        {static_cast<float>(options.width), static_cast<float>(options.height)});
     w.install<engine::Application>(w);
     engine::installEngine(w);
     engine::installPhysicsAndNavigation(w);

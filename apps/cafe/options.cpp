@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace cafe {
@@ -11,7 +12,7 @@ namespace cafe {
 std::string usage() {
     return "usage: cafe [--headless] [--script FILE|-] [--data-dir DIR] [--seed N]\n"
            "            [--backend off|embedded|URL] [--time-url URL] [--ads none|ready|scripted]\n"
-           "            [--fps 30|60] [--assets DIR]\n"
+           "            [--fps 30|60] [--size WIDTHxHEIGHT] [--assets DIR]\n"
            "Without --script the game plays in its window. With --script, the game reads driver\n"
            "commands (JSON Lines) from FILE or standard input and answers each on standard "
            "output.\n";
@@ -82,6 +83,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.fps = std::stoi(*v);
+        } else if (a == "--size") {
+            auto v = value("WIDTHxHEIGHT");
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' ||
+                w < 200 || h < 200 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels, 200 to 8192 each, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

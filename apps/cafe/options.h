@@ -18,6 +18,9 @@ struct Options {
     std::string timeUrl;
     std::string ads = "ready";
     int fps = 60;
+    // The window's size (and the screen a headless run lays its UI out on).
+    int width = 1280;
+    int height = 720;
     bool help = false;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 std::string JsonResult::describe() const {
@@ -12,24 +14,31 @@ std::string JsonResult::describe() const {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
-size_t utf8Length(std::string_view s, size_t i) {
-    auto b0 = static_cast<unsigned char>(s[i]);
-    size_t len = b0 < 0x80           ? 1
-                 : (b0 >> 5) == 0x6  ? 2
-                 : (b0 >> 4) == 0xE  ? 3
-                 : (b0 >> 3) == 0x1E ? 4
-                                     : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (size_t k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
+// A number too small for a double reads as zero, as every other JSON reader does; only one
+// too large is an error. Its decimal magnitude is its leading digits' place plus the exponent.
+bool underflows(std::string_view number) {
+    long place = 0;
+    bool seenDigit = false, afterPoint = false;
+    size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        char c = number[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (c != '0') seenDigit = true;
+            if (!afterPoint && seenDigit) ++place;
+            if (afterPoint && !seenDigit) --place;
+        }
     }
-    static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
+    if (!seenDigit) return true;
+    long exponent = 0;
+    bool negative = false;
+    for (++i; i < number.size(); ++i) {
+        if (number[i] == '-') negative = true;
+        if (number[i] >= '0' && number[i] <= '9' && exponent < 100000)
+            exponent = exponent * 10 + (number[i] - '0');
+    }
+    return place + (negative ? -exponent : exponent) < 0;
 }
 
 class Parser {
@@ -38,6 +47,8 @@ class Parser {
 
     JsonResult run() {
         JsonResult r;
+        // Editors on some systems start UTF-8 files with a byte-order mark; it carries nothing.
+        if (s_.starts_with("\xEF\xBB\xBF")) pos_ = lineStart_ = 3;
         skipSpace();
         if (!failed()) r.value = parseValue(0);
         if (!failed()) {
@@ -219,24 +230,6 @@ class Parser {
         return Value(std::move(arr));
     }
 
-    static void appendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     bool hex4(uint32_t& out) {
         out = 0;
         for (int i = 0; i < 4; ++i) {
@@ -259,7 +252,7 @@ class Parser {
 
     // Validates one UTF-8 sequence starting at pos_ and copies it.
     bool copyUtf8(std::string& out) {
-        size_t len = utf8Length(s_, pos_);
+        size_t len = decodeUtf8At(s_, pos_).length;
         if (len == 0) return false;
         out.append(s_.substr(pos_, len));
         pos_ += len;
@@ -388,6 +381,8 @@ class Parser {
         }
         double d = 0;
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc::result_out_of_range && underflows(text))
+            return Value(text.starts_with('-') ? -0.0 : 0.0);
         if (ec != std::errc() || p != text.data() + text.size()) {
             fail("number out of range");
             return {};
@@ -494,7 +489,7 @@ void appendJsonString(std::string& out, std::string_view s) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
                     out += buf;
-                } else if (size_t len = utf8Length(s, i); len > 0) {
+                } else if (size_t len = decodeUtf8At(s, i).length; len > 0) {
                     out.append(s.substr(i, len));
                     i += len;
                     continue;

@@ -1,6 +1,6 @@
 #pragma once
-// Small value types for positions, rotations and colours. The game sees only these;
-// the renderer converts them to its own maths library at the boundary.
+// Small value types for positions, rotations and colours, used by the game and the engine
+// alike, down to the renderer's own matrices.
 #include <cmath>
 
 namespace engine {

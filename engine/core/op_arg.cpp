@@ -1,6 +1,8 @@
 #include "engine/core/op_arg.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/game_object.h"
 
@@ -27,6 +29,21 @@ const char* argKindName(ArgKind k) {
 }
 
 bool OpArg::convertTo(ArgKind want, OpArg& out, std::string& error) const {
+    if (!convertKind(want, out, error)) return false;
+    // Integer operations take 32 bits: a wider value is refused, never wrapped round.
+    if (out.kind == ArgKind::Int && want == ArgKind::Int &&
+        (out.i < std::numeric_limits<int32_t>::min() ||
+         out.i > std::numeric_limits<int32_t>::max())) {
+        error = "needs a 32-bit integer (" + std::to_string(std::numeric_limits<int32_t>::min()) +
+                " to " + std::to_string(std::numeric_limits<int32_t>::max()) + "), got " +
+                describe();
+        out = OpArg();
+        return false;
+    }
+    return true;
+}
+
+bool OpArg::convertKind(ArgKind want, OpArg& out, std::string& error) const {
     if (want == kind || want == ArgKind::None) {
         out = *this;
         return true;
@@ -36,6 +53,8 @@ bool OpArg::convertTo(ArgKind want, OpArg& out, std::string& error) const {
     switch (want) {
         case ArgKind::Int:
             if (kind == ArgKind::Float) {
+                // Outside this range the cast itself would be undefined.
+                if (!(f > -9.2e18 && f < 9.2e18)) break;
                 out.i = static_cast<int64_t>(f);
                 return true;
             }

@@ -33,9 +33,13 @@ struct OpArg {
     OpArg(GameObject* o);
 
     // Converts to what an operation takes. Integers and floats convert to each other, a
-    // decimal string to a number, a number to its decimal text. False when it can't.
+    // decimal string to a number, a number to its decimal text. False when it can't, or
+    // when an integer is beyond the 32 bits an operation takes.
     bool convertTo(ArgKind want, OpArg& out, std::string& error) const;
     std::string describe() const;
+
+  private:
+    bool convertKind(ArgKind want, OpArg& out, std::string& error) const;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/json.h"
@@ -74,8 +76,8 @@ Preferences::Preferences(std::string filePath, Log* log) : path_(std::move(fileP
     if (!path_.empty()) load();
 }
 
-std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(const std::string& text,
-                                                                            std::string& error) {
+std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(
+    const std::string& text, std::string& error, std::vector<std::string>* refused) {
     JsonResult r = parseJson(text);
     if (!r.ok()) {
         error = text.empty() ? "the file is empty" : r.describe();
@@ -87,26 +89,48 @@ std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(cons
     }
     std::map<std::string, Entry> out;
     for (const auto& [k, v] : r.value.asObject()) {
-        if (v.isInt())
+        // One value that doesn't fit is refused by itself (never cut to 32 bits); the
+        // other preferences are kept.
+        if (v.isInt() && v.asInt() >= std::numeric_limits<int>::min() &&
+            v.asInt() <= std::numeric_limits<int>::max())
             out[k] = static_cast<int>(v.asInt());
         else if (v.isString())
             out[k] = v.asString();
-        else {
-            error = "the value of '" + k + "' is neither an integer nor a string";
-            return std::nullopt;
-        }
+        else if (refused)
+            refused->push_back(
+                "'" + k + "' (" +
+                (v.isInt() ? "an integer beyond 32 bits" : "neither an integer nor a string") +
+                ")");
     }
     return out;
 }
 
 void Preferences::load() {
+    std::vector<std::string> refused;
+    auto reportRefused = [&](const std::string& file) {
+        if (log_ && !refused.empty()) {
+            std::string list;
+            for (const auto& r : refused)
+                list += (list.empty() ? "" : ", ") + r;
+            log_->warning("Preferences file '" + file + "': refused " + list);
+        }
+    };
     if (!fileExists(path_)) {
         // A crash between the backup and the replace leaves only the backup.
         std::string bak = path_ + ".bak";
         if (!fileExists(bak)) return;
         std::string err;
-        if (auto text = readFile(bak)) {
-            if (auto vals = parse(*text, err)) values_ = std::move(*vals);
+        std::optional<std::map<std::string, Entry>> vals;
+        if (auto text = readFile(bak))
+            vals = parse(*text, err, &refused);
+        else
+            err = "it can't be read";
+        if (vals) {
+            values_ = std::move(*vals);
+            reportRefused(bak);
+        } else if (log_) {
+            log_->error("Preferences file '" + path_ + "' is missing and its last good copy '" +
+                        bak + "' is unreadable (" + err + "): starting with none");
         }
         return;
     }
@@ -116,9 +140,10 @@ void Preferences::load() {
     if (!text)
         error = "it can't be read";
     else
-        vals = parse(*text, error);
+        vals = parse(*text, error, &refused);
     if (vals) {
         values_ = std::move(*vals);
+        reportRefused(path_);
         return;
     }
     // Unreadable: keep it for inspection, start from the last good copy.
@@ -126,7 +151,7 @@ void Preferences::load() {
     ::rename(path_.c_str(), aside.c_str());
     std::string bakError;
     std::optional<std::map<std::string, Entry>> bak;
-    if (auto bakText = readFile(path_ + ".bak")) bak = parse(*bakText, bakError);
+    if (auto bakText = readFile(path_ + ".bak")) bak = parse(*bakText, bakError, nullptr);
     if (log_) {
         log_->error("Preferences file '" + path_ + "' is unreadable (" + error + "); moved to '" +
                     aside + "', " +
@@ -149,14 +174,14 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
     return fallback;
 }
 
-void Preferences::setInt(const std::string& key, int value) {
+bool Preferences::setInt(const std::string& key, int value) {
     values_[key] = value;
-    save();
+    return save();
 }
 
-void Preferences::setString(const std::string& key, const std::string& value) {
+bool Preferences::setString(const std::string& key, const std::string& value) {
     values_[key] = value;
-    save();
+    return save();
 }
 
 void Preferences::deleteKey(const std::string& key) {
@@ -180,10 +205,12 @@ Value Preferences::toValue() const {
 }
 
 bool Preferences::save() {
+    lastSaveError_.clear();
     if (path_.empty()) return true;
     std::string error;
     if (writeFileAtomically(path_, toJson(toValue()), path_ + ".bak", error)) return true;
     if (log_) log_->error("Preferences not saved: " + error);
+    lastSaveError_ = error;
     return false;
 }
 

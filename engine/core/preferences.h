@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/value.h"
 
@@ -22,13 +23,16 @@ class Preferences {
     bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
     int getInt(const std::string& key, int fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = {}) const;
-    void setInt(const std::string& key, int value);
-    void setString(const std::string& key, const std::string& value);
+    // Each write saves the file at once; false (with a log line, and the reason in
+    // lastSaveError()) when the disk refused it. The value is set in memory either way.
+    bool setInt(const std::string& key, int value);
+    bool setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
     void deleteAll();
 
     // Writes the file now. False (with a log line) when it can't.
     bool save();
+    const std::string& lastSaveError() const { return lastSaveError_; }
     const std::string& path() const { return path_; }
     // key -> integer or string, in key order.
     Value toValue() const;
@@ -36,12 +40,15 @@ class Preferences {
   private:
     using Entry = std::variant<int, std::string>;
     void load();
+    // Values that don't fit are left out and described in `refused`.
     static std::optional<std::map<std::string, Entry>> parse(const std::string& text,
-                                                             std::string& error);
+                                                             std::string& error,
+                                                             std::vector<std::string>* refused);
 
     std::string path_;
     Log* log_;
     std::map<std::string, Entry> values_;
+    std::string lastSaveError_;
 };
 
 // Writes `contents` to `path` durably: a temporary file, flushed to disk, renamed over the

@@ -8,57 +8,6 @@
 
 namespace engine {
 
-// ---- project settings -------------------------------------------------------------------
-
-ProjectSettings::ProjectSettings() {
-    layers_[0] = "Default";
-    layers_[1] = "TransparentFX";
-    layers_[2] = "Ignore Raycast";
-    layers_[4] = "Water";
-    layers_[5] = "UI";
-    tags_ = {"Untagged", "MainCamera", "Player", "Respawn", "Finish", "EditorOnly"};
-}
-
-int ProjectSettings::layer(std::string_view name) const {
-    for (size_t i = 0; i < layers_.size(); ++i)
-        if (!layers_[i].empty() && layers_[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
-const std::string& ProjectSettings::layerName(int index) const {
-    static const std::string none;
-    return index >= 0 && index < 32 ? layers_[static_cast<size_t>(index)] : none;
-}
-
-bool ProjectSettings::knowsTag(std::string_view tag) const {
-    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
-}
-
-std::string ProjectSettings::load(const Value& v) {
-    if (const Value* layers = v.find("layers")) {
-        if (!layers->isObject()) return "\"layers\" takes an object of index -> name";
-        for (const auto& [k, name] : layers->asObject()) {
-            int idx = -1;
-            try {
-                idx = std::stoi(k);
-            } catch (...) {
-            }
-            if (idx < 0 || idx > 31 || !name.isString()) return "bad layer entry '" + k + "'";
-            layers_[static_cast<size_t>(idx)] = name.asString();
-        }
-    }
-    if (const Value* tags = v.find("tags")) {
-        if (!tags->isArray()) return "\"tags\" takes an array of names";
-        for (const Value& t : tags->asArray()) {
-            if (!t.isString()) return "tags are strings";
-            if (!knowsTag(t.asString())) tags_.push_back(t.asString());
-        }
-    }
-    return {};
-}
-
-// ---- world ------------------------------------------------------------------------------
-
 static std::unique_ptr<Preferences> openPreferences(const WorldConfig& cfg, Log& log) {
     if (cfg.dataDir.empty()) return std::make_unique<Preferences>(std::string(), &log);
     ::mkdir(cfg.dataDir.c_str(), 0755);
@@ -396,7 +345,13 @@ void World::tearDown(GameObject& root, bool runHooks) {
         }
         o.expireRefs();
     });
-    listsDirty_ = true;
+}
+
+void World::pruneUpdaters() {
+    auto gone = [](Component* c) { return c->destroyPending_ && !c->isAlive(); };
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    std::erase_if(fixedUpdaters_, gone);
 }
 
 void World::flushDestroyed() {
@@ -431,11 +386,7 @@ void World::flushDestroyed() {
                 list.erase(it);
             }
         }
-        auto gone = [](Component* c) { return c->destroyPending_ && !c->isAlive(); };
-        std::erase_if(updaters_, gone);
-        std::erase_if(lateUpdaters_, gone);
-        std::erase_if(fixedUpdaters_, gone);
-        listsDirty_ = false;
+        pruneUpdaters();
         for (GameObject* o : owners)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) {
                 return c->destroyPending_ && !c->isAlive();
@@ -463,7 +414,25 @@ void World::activateLoadedScenes() {
 
 // ---- scenes ------------------------------------------------------------------------------
 
+namespace {
+
+// A scene is asked for by its name: never a path that could reach a file outside the
+// scenes folder.
+const char* sceneNameProblem(const std::string& name) {
+    if (name.empty()) return "a scene needs a name";
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        name.find("..") != std::string::npos || name.front() == '.')
+        return "a scene is named, not given as a path";
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> World::buildScene(const std::string& name, LoadError& error) {
+    if (const char* problem = sceneNameProblem(name)) {
+        error.message = problem;
+        return nullptr;
+    }
     std::string file = sceneFile(name);
     BlueprintResult r = readSceneFile(assets_, file);
     if (!r.ok()) {
@@ -530,11 +499,7 @@ void World::unload(std::unique_ptr<Scene> scene) {
         s->onSceneUnloading(*scene);
     for (size_t i = 0; i < scene->roots_.size(); ++i)
         tearDown(*scene->roots_[i], scene->isActivated());
-    auto gone = [](Component* c) { return c->destroyPending_ && !c->isAlive(); };
-    std::erase_if(updaters_, gone);
-    std::erase_if(lateUpdaters_, gone);
-    std::erase_if(fixedUpdaters_, gone);
-    listsDirty_ = false;
+    pruneUpdaters();
     scene.reset();
     routines_.prune();
 }
@@ -544,9 +509,14 @@ std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
     load->name_ = name;
     std::string file = sceneFile(name);
     const AssetStore* assets = &assets_;
+    const char* problem = sceneNameProblem(name);
     // Reading and parsing the files needs no world state: it runs on its own thread.
-    load->reading_ =
-        std::async(std::launch::async, [assets, file] { return readSceneFile(*assets, file); });
+    load->reading_ = std::async(std::launch::async, [assets, file, problem] {
+        if (!problem) return readSceneFile(*assets, file);
+        BlueprintResult refused;
+        refused.error.message = problem;
+        return refused;
+    });
     asyncLoads_.push_back(load);
     return load;
 }

@@ -28,6 +28,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/random.h"
 #include "engine/core/routine_runner.h"
 #include "engine/core/scene.h"
@@ -51,25 +52,6 @@ class Subsystem {
     virtual void endFrame() {}
     virtual void onSceneActivated(Scene&) {}
     virtual void onSceneUnloading(Scene&) {}
-};
-
-// Layer names (32 slots) and the known tags, from assets/settings/project.json.
-class ProjectSettings {
-  public:
-    ProjectSettings();
-    int layer(std::string_view name) const;  // -1 when unknown
-    const std::string& layerName(int index) const;
-    bool knowsTag(std::string_view tag) const;
-    void setLayer(int index, std::string name) {
-        layers_.at(static_cast<size_t>(index)) = std::move(name);
-    }
-    void addTag(std::string tag) { tags_.push_back(std::move(tag)); }
-    // Reads {"layers": {"8": "ThingToDisplay"}, "tags": ["Player"]}. Empty text on success.
-    std::string load(const Value& v);
-
-  private:
-    std::array<std::string, 32> layers_;
-    std::vector<std::string> tags_;
 };
 
 // A scene loading in the background. Its files are read and parsed on a worker thread;
@@ -225,8 +207,9 @@ class World {
     void activateLoadedScenes();
     void activate(Scene& scene);
     void unload(std::unique_ptr<Scene> scene);
-    void destroyNow(std::unique_ptr<GameObject> object);
     void tearDown(GameObject& o, bool runHooks);
+    // Drops destroyed components from the update lists.
+    void pruneUpdaters();
     void swapInScene(std::unique_ptr<Scene> scene);
 
     const Registry& registry_;
@@ -256,7 +239,6 @@ class World {
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
     Nanos fixedAccumulator_ = 0;
     bool inFrame_ = false;
-    bool listsDirty_ = false;
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
+#include "engine/render/model.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -15,8 +16,21 @@ void MeshRenderer::onDisable() {
     if (auto* rs = world().get<RenderSystem>()) rs->remove(*this);
 }
 
+const Model* MeshRenderer::loadedModel() {
+    if (model.empty()) return nullptr;
+    if (model != loadedPath_) {
+        loadedPath_ = model;
+        loaded_ = world().assets().load<Model>(model);
+    }
+    const Model* m = loaded_.get();
+    return m && !m->empty() ? m : nullptr;
+}
+
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material_);
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("model", &MeshRenderer::model)
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("material", &MeshRenderer::material_);
 }
 
 Vec3 Light::direction() const {

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 
 namespace engine {
 
@@ -118,9 +119,29 @@ AssetRef<Texture> RenderSystem::renderTarget(const std::string& key, int width, 
     return AssetRef<Texture>(slot.get(), full);
 }
 
+static void installModelLoader(World& world) {
+    Log* log = &world.log();
+    world.assets().setLoader<Model>([log](const std::string& full, std::string&) {
+        std::string error;
+        std::unique_ptr<Model> m;
+        if (auto bytes = readFile(full))
+            m = readGlb(*bytes, error);
+        else
+            error = "can't read the file";
+        if (!m) {
+            // Kept as an empty model, so the file is read and reported once and its
+            // renderers draw their primitive instead.
+            log->error("Model not loaded: " + full + " (" + error + ")");
+            m = std::make_unique<Model>();
+        }
+        return m;
+    });
+}
+
 void installRender(World& world) {
     if (!world.get<RenderSystem>()) world.install<RenderSystem>(world);
     installTextureLoaders(world);
+    installModelLoader(world);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -13,6 +14,8 @@ namespace engine {
 float Canvas::scaleFactor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     float m = clamp01(matchWidthOrHeight);
     float lw = std::log2(screen.x / referenceResolution.x);
     float lh = std::log2(screen.y / referenceResolution.y);
@@ -36,6 +39,7 @@ void Canvas::onDisable() {
 void Canvas::describe(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -64,6 +68,7 @@ void Image::describe(TypeBuilder<Image>& t) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
+        .field("cropToFill", &Image::cropToFill)
         .field("border", &Image::border);
 }
 
@@ -77,7 +82,8 @@ void Text::describe(TypeBuilder<Text>& t) {
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
         .field("lineSpacing", &Text::lineSpacing)
-        .field("bold", &Text::bold);
+        .field("bold", &Text::bold)
+        .field("bestFit", &Text::bestFit);
 }
 
 }  // namespace engine

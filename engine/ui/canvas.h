@@ -8,13 +8,32 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/type_builder.h"
+#include "engine/render/named_enum.h"
 
 namespace engine {
+
+// How a canvas scales to a window of another shape than its reference:
+//  - expand: the whole reference rectangle fits, and the canvas grows along the window's
+//    longer side, so a layout made for the reference stays inside any window (a landscape
+//    layout in a tall phone window keeps its panels whole, at a smaller scale);
+//  - matchWidthOrHeight: scales with the width, the height or a mix of both
+//    (`matchWidthOrHeight`), so parts may fall outside a window of another shape.
+enum class ScreenMatchMode { Expand, MatchWidthOrHeight };
+
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::pair<ScreenMatchMode, const char*> values[] = {
+        {ScreenMatchMode::Expand, "expand"},
+        {ScreenMatchMode::MatchWidthOrHeight, "matchWidthOrHeight"}};
+};
+template <>
+struct Codec<ScreenMatchMode> : NamedEnumCodec<ScreenMatchMode> {};
 
 class Canvas : public Component {
   public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1280, 720};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     // 0 scales with the window's width, 1 with its height, between mixes them.
     float matchWidthOrHeight = 0.5f;
 

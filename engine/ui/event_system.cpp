@@ -40,7 +40,7 @@ void EventSystem::down(int id, Vec2 p) {
     Pressed st;
     st.pressPosition = st.last = p;
     st.overUi = hit.graphic != nullptr;
-    lastActed_ = nullptr;
+    lastActed_.clear();
     // A tap anywhere but on the focused field ends its entry.
     if (InputField* f = focused_.get(); f && hit.handler != f) f->deactivate();
     if (hit.pointer) {
@@ -84,8 +84,10 @@ void EventSystem::up(int id, Vec2 p) {
     bool over = false;
     if (auto* ui = world_.get<UiSystem>()) over = ui->raycast(p).handler == st.handler.get();
     if (!st.handler) return;  // gone during the hit test's layout
+    // Named before it acts: a click may change the scene and take the control with it.
+    std::string path = over ? st.handler->gameObject().path() : std::string();
     st.pointer->onPointerUp({id, p, p - st.last, st.pressPosition}, over);
-    if (over) lastActed_ = st.handler.get();
+    lastActed_ = std::move(path);
 }
 
 void EventSystem::beginFrame() {
@@ -132,11 +134,11 @@ void EventSystem::updateHover() {
     hovered_ = now;
 }
 
-GameObject* EventSystem::tap(Vec2 p) {
+std::string EventSystem::tap(Vec2 p) {
     int id = kSyntheticPointer + nextSynthetic_++;
     down(id, p);
     up(id, p);
-    return lastActed_ ? &lastActed_->gameObject() : nullptr;
+    return lastActed_;
 }
 
 void EventSystem::scroll(Vec2 p, float steps) {

@@ -28,9 +28,10 @@ class EventSystem : public Subsystem {
     void scroll(Vec2 screenPoint, float steps);
 
     // A touch that begins and ends at once at a screen point, as a quick tap would.
-    // Returns the object of the control that took it and acted (clicked, focused...), or
-    // null when nothing did (nothing there, covered, hidden, not interactable).
-    GameObject* tap(Vec2 screenPoint);
+    // Returns the path of the control that took it and acted (clicked, focused...), or
+    // empty when nothing did (nothing there, covered, hidden, not interactable). A path,
+    // because a click that changes the scene takes its control with it.
+    std::string tap(Vec2 screenPoint);
     // The centre of a UI object on the screen (after layout).
     Vec2 screenCenterOf(GameObject& object);
 
@@ -66,7 +67,7 @@ class EventSystem : public Subsystem {
     Ref<InputField> focused_;
     Ref<Selectable> hovered_;
     bool hover_ = false;
-    Component* lastActed_ = nullptr;
+    std::string lastActed_;
     int nextSynthetic_ = 0;
 };
 

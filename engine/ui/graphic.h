@@ -67,6 +67,9 @@ class Image : public Graphic {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Fills the whole rectangle at the sprite's own aspect, cutting off what overflows on
+    // the longer side (a background that must not look stretched in any window).
+    bool cropToFill = false;
     // Sliced: the corners of the sprite (this many sprite pixels in from each edge) keep
     // their size, the edges stretch along, the middle fills the rest: rounded buttons and
     // panels of any size from one small picture.
@@ -118,6 +121,9 @@ class Text : public Graphic {
     bool wrap = true;
     float lineSpacing = 1;
     bool bold = false;  // drawn with a slight double stroke
+    // A one-line label whose text is too wide for its rectangle is drawn smaller until it
+    // fits (down to half its size, then cut with "..."), instead of running past its edge.
+    bool bestFit = false;
 
     bool isText() const override { return true; }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
@@ -11,13 +12,7 @@ namespace {
 
 // Length of the UTF-8 sequence starting at s[i], or 0 when it is not well formed.
 size_t sequenceLength(const std::string& s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
-    if (n == 2 && c < 0xC2) return 0;  // overlong
-    return n;
+    return decodeUtf8At(s, i).length;
 }
 
 }  // namespace
@@ -119,6 +114,12 @@ void InputField::changed() {
 void InputField::refresh() {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
+    if (Text* c = counter.get(); c && characterLimit > 0) {
+        size_t n = utf8Length(text_);
+        c->text = std::to_string(n) + "/" + std::to_string(characterLimit);
+        // At the limit the count turns to the warning colour: more typing does nothing.
+        c->color = n >= static_cast<size_t>(characterLimit) ? counterFullColor : counterColor;
+    }
 }
 
 void InputField::awake() {
@@ -148,6 +149,9 @@ void InputField::describe(TypeBuilder<InputField>& t) {
     t.field("textComponent", &InputField::textComponent)
         .field("placeholder", &InputField::placeholder)
         .field("characterLimit", &InputField::characterLimit)
+        .field("counter", &InputField::counter)
+        .field("counterColor", &InputField::counterColor)
+        .field("counterFullColor", &InputField::counterFullColor)
         .field("onValueChanged", &InputField::onValueChanged)
         .field("onEndEdit", &InputField::onEndEdit)
         .property<std::string>("text", &InputField::text, &InputField::setText);

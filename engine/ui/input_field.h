@@ -16,6 +16,10 @@ class InputField : public Selectable {
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;
+    // Shows how much of the limit is used ("7/20"), in the full colour at the limit.
+    Ref<Text> counter;
+    Color counterColor{0.55f, 0.43f, 0.39f, 1};
+    Color counterFullColor{0.9f, 0.22f, 0.21f, 1};
     UiEvent onValueChanged;
     UiEvent onEndEdit;
 

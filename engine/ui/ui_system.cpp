@@ -195,7 +195,18 @@ void UiSystem::emitGraphic(Graphic& g, RectTransform& rt, const Clip& clip) {
         float tw = static_cast<float>(std::max(1, s->texture->width()));
         float th = static_cast<float>(std::max(1, s->texture->height()));
         item.uv = {a.x / tw, a.y / th, a.width / tw, a.height / th};
-        if (img->preserveAspect && a.height > 0 && item.rect.height > 0) {
+        if (img->cropToFill && a.height > 0 && item.rect.height > 0 && item.rect.width > 0) {
+            float want = a.width / a.height, have = item.rect.width / item.rect.height;
+            if (have > want) {  // a wider window: keep the middle rows
+                float keep = item.uv.height * want / have;
+                item.uv.y += (item.uv.height - keep) * 0.5f;
+                item.uv.height = keep;
+            } else {
+                float keep = item.uv.width * have / want;
+                item.uv.x += (item.uv.width - keep) * 0.5f;
+                item.uv.width = keep;
+            }
+        } else if (img->preserveAspect && a.height > 0 && item.rect.height > 0) {
             float want = a.width / a.height, have = item.rect.width / item.rect.height;
             if (have > want) {
                 float w = item.rect.height * want;

@@ -1,5 +1,7 @@
 #include "game/customise/touch_to_get_texture.h"
 
+#include <cctype>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -45,6 +47,30 @@ void TouchToGetTexture::update(float) {
     ListPalette(surface);
 }
 
+namespace {
+
+// What a choice button calls its texture: the file's name without the surface it belongs
+// to, words split where the name's capitals start one ("Floor_BlueTiles" is "Blue Tiles").
+std::string choiceName(const engine::Texture* t) {
+    if (!t) return "(missing)";
+    std::string stem = t->name();
+    if (size_t slash = stem.find_last_of('/'); slash != std::string::npos) stem.erase(0, slash + 1);
+    if (size_t dot = stem.rfind('.'); dot != std::string::npos) stem.erase(dot);
+    if (size_t under = stem.find('_'); under != std::string::npos) stem.erase(0, under + 1);
+    std::string out;
+    for (size_t i = 0; i < stem.size(); ++i) {
+        char c = stem[i];
+        if (c == '_') c = ' ';
+        bool wordStart = std::isupper(static_cast<unsigned char>(c)) && i > 0 &&
+                         std::islower(static_cast<unsigned char>(stem[i - 1]));
+        if (wordStart) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void TouchToGetTexture::ListPalette(engine::GameObject& surface) {
     DeleteAllButtons();
     auto* palette = surface.getComponent<GetTextures>();
@@ -68,6 +94,8 @@ void TouchToGetTexture::ListPalette(engine::GameObject& surface) {
         copy->setActive(true);
         if (auto* picture = copy->getComponentInChildren<engine::RawImage>(true))
             picture->texture = palette->textures[i];
+        if (auto* name = copy->getComponentInChildren<engine::Text>(true))
+            name->text = choiceName(palette->textures[i].get());
         auto* choice = copy->getComponent<engine::Button>();
         if (!choice) choice = copy->getComponentInChildren<engine::Button>(true);
         AddListener(choice, palette->textures[i], target.get(), static_cast<int>(i));

@@ -235,6 +235,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& t) {
         .field("PurchaseLogoBtn", &U::PurchaseLogoBtn)
         .field("EnterEditMode", &U::EnterEditMode)
         .field("ExitEditButton", &U::ExitEditButton)
+        .field("EditModeHint", &U::EditModeHint)
         .field("InteractButton", &U::InteractButton)
         .field("TexturePurchasingButton", &U::TexturePurchasingButton)
         .field("CarIndicator", &U::CarIndicator)

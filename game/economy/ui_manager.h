@@ -70,6 +70,7 @@ class UIManager : public engine::Component {
     engine::Ref<engine::Button> PurchaseLogoBtn;
     engine::Ref<engine::Button> EnterEditMode;
     engine::Ref<engine::Button> ExitEditButton;
+    engine::Ref<engine::GameObject> EditModeHint;  // what to do in edit mode (not required)
     engine::Ref<engine::Button> InteractButton;
     std::vector<engine::Ref<engine::GameObject>> TexturePurchasingButton;  // found at start
     std::vector<engine::Ref<engine::GameObject>> CarIndicator;

@@ -1,11 +1,11 @@
 // The cash ledger: every change of the balance swells the cash label first and lands when the
 // swell completes (see ui_manager.h for the clock and for changes left pending at scene end).
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/world.h"
 #include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/state/cash_credit.h"
 
 namespace game {
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr float kSwellScale = 1.5f;
 constexpr float kSwellSeconds = 0.6f;
-
-int32_t saturated(int64_t v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
-    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
 
 }  // namespace
 
@@ -45,6 +39,7 @@ void UIManager::DeductCash(int amount) {
 void UIManager::startCashChange(int64_t delta) {
     uint64_t id = nextChange_++;
     pending_.push_back({id, delta});
+    if (GameData* data = record()) data->CashUnderWay += delta;
     engine::Ref<UIManager> self = this;
     // The label swells; without one the change still waits the same time.
     engine::GameObject& target = CashText ? CashText->gameObject() : gameObject();
@@ -70,8 +65,10 @@ void UIManager::landCashChange(uint64_t id, bool withFeedback) {
                             " has no record to land in");
         return;
     }
-    data->Cash = saturated(static_cast<int64_t>(data->Cash) + delta);
+    landCredit(*data, delta);
     if (!withFeedback) return;
+    // A change is saved the moment it lands (a scene's end saves the ones it lands at once).
+    links::sendRecord(world());
     links::playEffect(world(), &AudioClipsSource::AddCash);
     showBalance();
     if (CashText)

@@ -34,6 +34,7 @@ void UIManager::EditModeIn() {
     if (FadeInImage) FadeInImage->gameObject().setActive(true);
     showButtonImage(EnterEditMode, false);
     if (ExitEditButton) ExitEditButton->gameObject().setActive(true);
+    links::setActive(EditModeHint, true);
     if (director->Player && director->EditModePosition) {
         engine::Transform& player = director->Player->transform();
         const engine::Transform& spot = director->EditModePosition->transform();
@@ -56,6 +57,7 @@ void UIManager::EditModeOut() {
     GamePlayHandler* director = GamePlayHandler::instance.get();
     if (director) director->PlayerControlsOnOff(true);
     if (ExitEditButton) ExitEditButton->gameObject().setActive(false);
+    links::setActive(EditModeHint, false);
     if (TouchToGetTexture* picker = TouchToGetTexture::instance.get()) picker->DeleteAllButtons();
     if (director) links::setActive(director->TouchToTexture, false);
     MainAndMobileOnOff(true);

@@ -150,16 +150,30 @@ void GamePlayHandler::GdataInitializeForGameObjects() {
         if (first && !first->activeSelf() && first->getComponent<engine::VehicleController>())
             FindCarsOrPaintings(g);
     }
-    for (const auto* list : {&cars, &paintings}) {
-        for (const std::string& name : *list) {
-            engine::GameObject* c = links::findWorldObject(world(), name);
-            if (!c) {
-                missing(list == &cars ? "Cars" : "Paintings", name);
-                continue;
-            }
+    // A stored name switches on only what its list is for: a car in the car container, or
+    // a painting the painting shop sells or gives. Any other name (a cut-scene camera, say)
+    // would otherwise stay switched on for good.
+    for (const std::string& name : cars) {
+        engine::GameObject* c = links::findWorldObject(world(), name);
+        if (!c || !isCar(c))
+            missing("Cars", name);
+        else
             FindCarsOrPaintings(c);
-        }
     }
+    for (const std::string& name : paintings) {
+        engine::GameObject* c =
+            isPaintingName(name) ? links::findWorldObject(world(), name) : nullptr;
+        if (!c)
+            missing("Paintings", name);
+        else
+            FindCarsOrPaintings(c);
+    }
+}
+
+bool GamePlayHandler::isCar(const engine::GameObject* g) const {
+    engine::GameObject* first = g ? g->child(0) : nullptr;
+    return g && Car && g->parent() == Car.get() && first &&
+           first->getComponent<engine::VehicleController>();
 }
 
 void GamePlayHandler::GdataInitializeForGameObjects(std::string s) {

@@ -126,6 +126,8 @@ class GamePlayHandler : public engine::Component {
     static void describe(engine::TypeBuilder<GamePlayHandler>& t);
 
   private:
+    bool isCar(const engine::GameObject* g) const;       // a car of the car container
+    bool isPaintingName(const std::string& name) const;  // one the painting shop has
     GameData* record();
     void switchOnLevelObjects(int level, bool firstOnly);
     engine::VehicleController* findCar(const std::string& name);

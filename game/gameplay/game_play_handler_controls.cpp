@@ -65,6 +65,8 @@ void GamePlayHandler::ShiftControlsFpsToCar(std::string car) {
     if (ui) {
         if (ui->MobileControlCanvas) ui->MobileControlCanvas->setEnabled(false);
         ui->CarIndicatorsOnOff(false);
+        // Nothing is aimed at from the driver's seat.
+        if (ui->CrossHair) ui->CrossHair->setEnabled(false);
     }
 }
 
@@ -117,7 +119,10 @@ void GamePlayHandler::ShiftControlsCarToFps(const std::string& car, engine::Game
     }
     links::setActive(Player, true);
     followWithMinimap(Player.get());
-    if (ui) ui->CarIndicatorsOnOff(true);
+    if (ui) {
+        ui->CarIndicatorsOnOff(true);
+        if (ui->CrossHair) ui->CrossHair->setEnabled(true);
+    }
 }
 
 void GamePlayHandler::PlayerControlsOnOff(bool status) {

@@ -94,6 +94,21 @@ void GamePlayHandler::AddPainting(engine::Button* button, std::string name, int 
         world().log().warning("No place named '" + name + "' in the café to hang it");
 }
 
+bool GamePlayHandler::isPaintingName(const std::string& name) const {
+    if (priceOf(name)) return true;
+    // The given ones are the painting shop's other buttons.
+    UIManager* ui = UIManager::instance.get();
+    engine::GameObject* panel = ui ? ui->PawnPanel.get() : nullptr;
+    bool found = false;
+    if (panel)
+        panel->visit(
+            [&](engine::GameObject& o) {
+                if (!found && o.name() == name && o.getComponent<engine::Button>()) found = true;
+            },
+            true);  // the shop is closed at level start
+    return found;
+}
+
 void GamePlayHandler::GrantPainting(std::string name) {
     if (priceOf(name)) {
         world().log().warning("'" + name + "' is sold for cash, not given");

@@ -16,16 +16,18 @@ void TimeInGame::start() {
 }
 
 void TimeInGame::update(float dt) {
+    auto before = static_cast<int64_t>(std::floor(TotalTime));
     TotalTime += dt;
-    double whole = std::floor(TotalTime);
-    auto seconds = static_cast<int64_t>(whole);
+    auto seconds = static_cast<int64_t>(std::floor(TotalTime));
     if (GameData* data = links::record({}))
         data->TimeInGame =
             static_cast<int32_t>(std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()));
     hours = static_cast<int32_t>(seconds % 3600);
-    // The 5 s re-arm covers the whole second during which the hour reads 0, so each full hour
-    // is charged once.
-    if (TotalTime >= 3600 && hours == 0 && chk) {
+    // An hour is charged as play crosses into it, never for a total it starts at: the save
+    // made with the charge already holds that total, so a restart within the hour's first
+    // second does not charge it again. (A long frame that steps over the zero second still
+    // crosses, so the hour is not skipped either.)
+    if (seconds / 3600 > before / 3600 && chk) {
         chk = false;
         invoke("Check", 5);
         if (UIManager* ui = UIManager::instance.get()) ui->DeductCash(kHourlyCharge);

@@ -27,7 +27,7 @@ class TimeInGame : public engine::Component {
   private:
     double TotalTime = 0;  // seconds of play
     int32_t hours = 0;     // whole seconds into the current hour
-    bool chk = true;       // the hourly charge is armed
+    bool chk = true;       // the hourly charge is armed (re-armed 5 s after a charge)
 };
 
 inline constexpr int kHourlyCharge = 50000;

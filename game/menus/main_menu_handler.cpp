@@ -1,7 +1,6 @@
 #include "game/menus/main_menu_handler.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -10,11 +9,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "game/ads/monetization_manager.h"
 #include "game/audio/sound_manager.h"
 #include "game/gameplay/scene_links.h"
 #include "game/menus/scene_change.h"
 #include "game/online/cloud_profile_manager.h"
+#include "game/state/cash_credit.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -35,13 +36,6 @@ engine::Image* firstChildImage(const engine::Button* b) {
     for (const auto& child : b->gameObject().children())
         if (auto* img = child->getComponentInChildren<engine::Image>(true)) return img;
     return nullptr;
-}
-
-// The balance stops at the largest amount it can hold rather than wrapping round.
-void credit(GameData& record, int amount) {
-    int64_t sum = int64_t{record.Cash} + amount;
-    record.Cash = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                           std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -65,7 +59,9 @@ void MainMenuHandler::start() {
         if (app) app->setQualityLevel(n);
         showQualityMark(n);
     } else {
-        prefs.setInt(kFirstTimeKey, 1);
+        // "FirstTime" is written once the name and the gift panels are both done with, so
+        // quitting during the intro shows them again at the next launch.
+        introRunning_ = true;
         invoke("StopVideo", 9);
         prefs.setInt(kQualityKey, 1);
         if (app) app->setQualityLevel(1);
@@ -74,6 +70,7 @@ void MainMenuHandler::start() {
         showQualityMark(1);
     }
     ShowName(NameButton.get());
+    showSoundChoice();
     if (CafeOpenClose) CafeOpenClose->sprite = CafeClose;
     ShowCash();
     if (PlayButton) {
@@ -86,7 +83,7 @@ void MainMenuHandler::start() {
     if (MonetizationManager* ads = MonetizationManager::instance.get()) {
         if (!Gdata || !Gdata->RemoveAds) {
             ads->RequestInterstitialAds();
-            ads->showBannerAd();
+            if (!introRunning_) ads->showBannerAd();  // else once the intro is over
         }
         ads->RequestRewardBasedVideo();
     }
@@ -99,7 +96,7 @@ void MainMenuHandler::onDestroy() {
         left.swap(pending_);
         if (GameData* data = record()) {
             for (const auto& c : left)
-                credit(*data, c.amount);
+                landCredit(*data, c.amount);
             if (CloudProfileManager* cloud = CloudProfileManager::Instance.get())
                 cloud->SendGameData();
         }
@@ -130,19 +127,57 @@ void MainMenuHandler::setFace(engine::Button* button, const SpriteRef& face) {
 void MainMenuHandler::OnChangeNameBtnCLick() {
     setActive(MainPanel, false);
     setActive(NamePanel, true);
+    // The field starts with the name the player has, so SAVE keeps it unless it is changed.
+    const GameData* data = record();
+    std::string name = data && data->PlayerName ? *data->PlayerName : std::string();
+    if (engine::InputField* field = nameField())
+        field->setText(name);
+    else if (NameText)
+        NameText->text = name;
 }
 
+engine::InputField* MainMenuHandler::nameField() const {
+    if (!NameText) return nullptr;
+    for (engine::GameObject* o = &NameText->gameObject(); o; o = o->parent())
+        if (auto* field = o->getComponent<engine::InputField>())
+            if (field->textComponent.get() == NameText.get()) return field;
+    return nullptr;
+}
+
+void MainMenuHandler::firstLaunchStepDone() {
+    // Both first-launch panels done with: the next launch is a later one.
+    bool nameOpen = NamePanel && NamePanel->activeSelf();
+    bool giftOpen = AddCashFirstTimePanel && AddCashFirstTimePanel->activeSelf();
+    if (!nameOpen && !giftOpen && world().prefs().getInt(kFirstTimeKey) == 0)
+        world().prefs().setInt(kFirstTimeKey, 1);
+}
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const char* space = " \t\r\n";
+    size_t a = s.find_first_not_of(space);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(space) - a + 1);
+}
+
+}  // namespace
+
 void MainMenuHandler::SaveName() {
-    std::string name = NameText ? NameText->text : std::string();
-    if (name.empty()) name = "anonymous";
+    // Spaces at either end are slips of the keyboard, not part of the name.
+    std::string name = trimmed(NameText ? NameText->text : std::string());
     GameData* data = record();
+    // An empty field keeps the name the player already has; only a player without one is
+    // called "anonymous".
+    if (name.empty() && data && data->PlayerName && !data->PlayerName->empty())
+        name = *data->PlayerName;
+    if (name.empty()) name = "anonymous";
     if (data) {
         data->PlayerName = name;
         data->SetPlayerName = true;
     }
     CloseName();
     if (engine::Text* t = firstText(NameButton.get())) t->text = name;
-    world().prefs().setInt(kFirstTimeKey, 1);
     if (data) data->FirstTime = false;
     if (CloudProfileManager* cloud = CloudProfileManager::Instance.get()) {
         cloud->UpdatePlayerDisplayName();
@@ -153,8 +188,8 @@ void MainMenuHandler::SaveName() {
 void MainMenuHandler::CloseName() {
     setActive(NamePanel, false);
     setActive(MainPanel, true);
-    world().prefs().setInt(kFirstTimeKey, 1);
     if (Gdata) Gdata->FirstTime = false;
+    firstLaunchStepDone();
 }
 
 void MainMenuHandler::ShowName(engine::Button* b) {
@@ -169,9 +204,16 @@ void MainMenuHandler::OpenAddCashFirstTime() {
 void MainMenuHandler::CloseAddCashFirstTime(int i) {
     setActive(AddCashFirstTimePanel, false);
     AddCash(i);
+    firstLaunchStepDone();
 }
 
 void MainMenuHandler::StopVideo() {
+    if (introRunning_) {
+        introRunning_ = false;
+        // The banner waits for the intro: it never shows over the video.
+        MonetizationManager* ads = MonetizationManager::instance.get();
+        if (ads && (!Gdata || !Gdata->RemoveAds)) ads->showBannerAd();
+    }
     links::playMusic(world(), &AudioClipsSource::MainMenuClip);
     if (engine::Camera* cam = engine::Camera::main(world()))
         if (auto* video = cam->gameObject().getComponent<engine::VideoPlayer>())
@@ -217,18 +259,47 @@ void MainMenuHandler::EffectsEnable() {
     effectStatus = !effectStatus;
     if (!EffectButtonEnable && !EffectButtonDisable) return;
     setFace(EffectsButton.get(), effectStatus ? EffectButtonEnable : EffectButtonDisable);
-    if (SoundManager* sound = SoundManager::Instance(world())) sound->EffectsEnabled(effectStatus);
+    if (SoundManager* sound = SoundManager::Instance(world())) {
+        sound->EffectsEnabled(effectStatus);
+        sound->PersistSetting();  // the choice holds at the next launch too
+    }
 }
 
 void MainMenuHandler::MusicEnable() {
     musicStatus = !musicStatus;
     if (!MusicButtonEnable && !MusicButtonDisable) return;
     setFace(MusicButton.get(), musicStatus ? MusicButtonEnable : MusicButtonDisable);
-    if (SoundManager* sound = SoundManager::Instance(world())) sound->MusicEnabled(musicStatus);
+    if (SoundManager* sound = SoundManager::Instance(world())) {
+        sound->MusicEnabled(musicStatus);
+        sound->PersistSetting();
+    }
+}
+
+void MainMenuHandler::showSoundChoice() {
+    // The toggles start as the remembered choice, not always on.
+    SoundManager* sound = SoundManager::Instance(world());
+    if (!sound) return;
+    effectStatus = musicStatus = sound->_soundEnabled;
+    if (EffectButtonEnable || EffectButtonDisable)
+        setFace(EffectsButton.get(), effectStatus ? EffectButtonEnable : EffectButtonDisable);
+    if (MusicButtonEnable || MusicButtonDisable)
+        setFace(MusicButton.get(), musicStatus ? MusicButtonEnable : MusicButtonDisable);
 }
 
 void MainMenuHandler::ChangeGraphicQuality(int i) {
     world().prefs().setInt(kQualityKey, i);
+    openConfirmation(QualityTitle, QualityText);
+}
+
+void MainMenuHandler::OpenQuitConfirmation() {
+    clickSound();
+    openConfirmation(QuitTitle, QuitText);
+}
+
+void MainMenuHandler::openConfirmation(const std::string& title, const std::string& body) {
+    // One panel asks both questions; each brings its own words.
+    if (ConfirmationTitle) ConfirmationTitle->text = title;
+    if (ConfirmationText) ConfirmationText->text = body;
     setActive(ConfirmationPanel, true);
 }
 
@@ -256,6 +327,12 @@ void MainMenuHandler::OpenPrivacyPolicy() {
 
 void MainMenuHandler::WatchRewardedVideo() {
     clickSound();
+    // The menu goes at the end of the play sequence, and with it the credit the video's end
+    // would bring: no video starts then.
+    if (playSequence_) {
+        world().log().info("The rewarded video waits: the game is on its way to the levels");
+        return;
+    }
     if (MonetizationManager* ads = MonetizationManager::instance.get())
         ads->ShowRewardedVideoMediation();
 }
@@ -302,6 +379,7 @@ void MainMenuHandler::ToLevel() {
 void MainMenuHandler::AddCash(int amount) {
     int id = nextCredit_++;
     pending_.push_back({id, amount});
+    if (GameData* data = record()) data->CashUnderWay += amount;
     if (!CashText) {
         landCash(id);
         return;
@@ -322,7 +400,7 @@ void MainMenuHandler::landCash(int id) {
     if (it == pending_.end()) return;
     int amount = it->amount;
     pending_.erase(it);
-    if (GameData* data = record()) credit(*data, amount);
+    if (GameData* data = record()) landCredit(*data, amount);
     links::playEffect(world(), &AudioClipsSource::AddCash);
     ShowCash();
     if (CashText)
@@ -355,6 +433,12 @@ void MainMenuHandler::describe(engine::TypeBuilder<MainMenuHandler>& t) {
         .field("SettingsPanel", &M::SettingsPanel)
         .field("InfoPanel", &M::InfoPanel)
         .field("ConfirmationPanel", &M::ConfirmationPanel)
+        .field("ConfirmationTitle", &M::ConfirmationTitle)
+        .field("ConfirmationText", &M::ConfirmationText)
+        .field("QuitTitle", &M::QuitTitle)
+        .field("QuitText", &M::QuitText)
+        .field("QualityTitle", &M::QualityTitle)
+        .field("QualityText", &M::QualityText)
         .field("LeaderBoardPanel", &M::LeaderBoardPanel)
         .field("AddCashFirstTimePanel", &M::AddCashFirstTimePanel)
         .field("NameButton", &M::NameButton)
@@ -396,6 +480,7 @@ void MainMenuHandler::describe(engine::TypeBuilder<MainMenuHandler>& t) {
         .op("MusicEnable", &M::MusicEnable)
         .op("ChangeGraphicQuality", &M::ChangeGraphicQuality)
         .op("ConfirmExit", &M::ConfirmExit)
+        .op("OpenQuitConfirmation", &M::OpenQuitConfirmation)
         .op("CancelExit", &M::CancelExit)
         .op("MoreGamesButtonClick", &M::MoreGamesButtonClick)
         .op("RateUsButtonClick", &M::RateUsButtonClick)

@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Image;
+class InputField;
 class Text;
 }  // namespace engine
 
@@ -32,6 +33,11 @@ class MainMenuHandler : public engine::Component {
     engine::Ref<engine::GameObject> SettingsPanel;
     engine::Ref<engine::GameObject> InfoPanel;
     engine::Ref<engine::GameObject> ConfirmationPanel;
+    // The confirmation panel's words, set for the question it asks (quit, or the quality
+    // change that waits for the next start).
+    engine::Ref<engine::Text> ConfirmationTitle;
+    engine::Ref<engine::Text> ConfirmationText;
+    std::string QuitTitle, QuitText, QualityTitle, QualityText;
     engine::Ref<engine::GameObject> LeaderBoardPanel;
     engine::Ref<engine::GameObject> AddCashFirstTimePanel;
     engine::Ref<engine::Button> NameButton;
@@ -73,6 +79,7 @@ class MainMenuHandler : public engine::Component {
     void EffectsEnable();
     void MusicEnable();
     void ChangeGraphicQuality(int i);
+    void OpenQuitConfirmation();
     void ConfirmExit();
     void CancelExit();
     void MoreGamesButtonClick();
@@ -99,6 +106,10 @@ class MainMenuHandler : public engine::Component {
     void showQualityMark(int level);
     void setFace(engine::Button* button, const SpriteRef& face);
     void landCash(int id);
+    void showSoundChoice();
+    void openConfirmation(const std::string& title, const std::string& body);
+    engine::InputField* nameField() const;
+    void firstLaunchStepDone();
 
     // Credits whose label animation has not landed yet; they land when the menu goes
     // (a scene change in the middle of the animation must not lose money).
@@ -109,6 +120,7 @@ class MainMenuHandler : public engine::Component {
     std::vector<PendingCredit> pending_;
     int nextCredit_ = 1;
     bool playSequence_ = false;
+    bool introRunning_ = false;  // the first launch's intro video plays
 };
 
 }  // namespace game

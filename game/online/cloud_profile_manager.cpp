@@ -32,7 +32,14 @@ std::function<void(const Answer&)> whileAlive(CloudProfileManager* manager,
 }  // namespace
 
 void CloudProfileManager::awake() {
-    if (!Instance) Instance = this;
+    // The start-up scene loaded again brings a second manager: it must not merge, log in
+    // or save a second time, so it goes and the registered one stays.
+    if (Instance && Instance.get() != this) {
+        duplicate_ = true;
+        world().destroy(&gameObject());
+        return;
+    }
+    Instance = this;
     world().markPersistent(&gameObject());
 }
 
@@ -42,6 +49,7 @@ backend::BackendClient* CloudProfileManager::client() {
 }
 
 void CloudProfileManager::start() {
+    if (duplicate_) return;
     GetSavedSettings();
     backend::BackendClient* c = client();
     if (!c) return;
@@ -68,7 +76,7 @@ void CloudProfileManager::start() {
 
 void CloudProfileManager::SendGameData() {
     try {
-        std::string text = toStoredForm(*Gdata);
+        std::string text = toSavedForm(*Gdata);
         world().prefs().setString(kGameDataKey, text);
         world().log().info(text);
         SaveUserCustomDatatoServer(kGameDataKey, text);
@@ -96,17 +104,53 @@ void CloudProfileManager::SaveUserCustomDatatoServer(const std::string& key,
 
 void CloudProfileManager::GetSavedSettings() {
     if (world().prefs().hasKey(kGameDataKey))
-        UpdateDataLocally(world().prefs().getString(kGameDataKey), kGameDataKey);
+        updateFrom(world().prefs().getString(kGameDataKey), kGameDataKey, "local");
+    else
+        world().log().info("No record saved on this device: starting with the starting record");
 }
 
 void CloudProfileManager::UpdateDataLocally(const std::string& json, const std::string& key) {
+    updateFrom(json, key, "cloud");
+}
+
+void CloudProfileManager::updateFrom(const std::string& json, const std::string& key,
+                                     const std::string& source) {
     world().log().info("Updating Data From Server");
     if (key == kGameDataKey && Gdata) {
-        // A copy that can't be read changes nothing; one with a null list merges up to it.
-        if (auto stored = readStoredForm(json))
-            showMergeOnMainMenu(mergeStoredCopy(*Gdata, *stored));
+        std::string error;
+        std::optional<StoredCopy> stored = readStoredForm(json, &error);
+        if (stored && !stored->badMembers.empty()) {
+            error.clear();
+            for (const auto& m : stored->badMembers)
+                error += (error.empty() ? "" : ", ") + m;
+        }
+        if (!error.empty()) {
+            // The save below writes over the copy: keep what was there for the player.
+            std::string aside = keepAside(json, source);
+            world().log().warning(
+                "The " + source + " copy of the record " +
+                (stored ? "has members that don't fit (" + error + "): the rest is merged"
+                        : "can't be read (" + error + "): the record in memory is kept") +
+                (aside.empty() ? "" : "; the copy is kept in " + aside));
+        }
+        if (stored) showMergeOnMainMenu(mergeStoredCopy(*Gdata, *stored));
     }
     SendGameData();
+}
+
+std::string CloudProfileManager::keepAside(const std::string& text, const std::string& source) {
+    const std::string& dir = world().config().dataDir;
+    if (dir.empty()) return {};
+    // Never over an earlier one: each damaged copy stays until someone looks at it.
+    for (int n = 1; n < 1000; ++n) {
+        std::string path = dir + "/GameData." + source + ".unreadable." + std::to_string(n);
+        if (engine::readFile(path)) continue;
+        std::string why;
+        if (engine::writeFileAtomically(path, text, "", why)) return path;
+        world().log().warning("The damaged copy could not be kept: " + why);
+        return {};
+    }
+    return {};
 }
 
 void CloudProfileManager::showMergeOnMainMenu(const MergeEffects& effects) {
@@ -136,7 +180,11 @@ void CloudProfileManager::UpdatePlayerDisplayName() {
         c->updateDisplayName(
             displayNameRequest_,
             [self](const std::string& result) {
-                if (self) self->world().log().info("DisPlay Name Updated Sucessfully" + result);
+                if (!self) return;
+                self->world().log().info("DisPlay Name Updated Sucessfully" + result);
+                // The rows fetched at login still carry the old name: fetch them again so
+                // the leaderboard opened next shows the new one.
+                self->GetLeaderboard(kTotalScore);
             },
             [self](const backend::Error& e) {
                 if (self) self->world().log().info("Update Player Name Error" + e.code);

@@ -69,12 +69,17 @@ class CloudProfileManager : public engine::Component {
     void DeviceLoginResultCallBack(const services::backend::LoginResult& result);
     void DeviceLoginErrorCallBack(const services::backend::Error& error);
     void showMergeOnMainMenu(const MergeEffects& effects);
+    // Reads a stored copy member by member and merges what fits; a copy that doesn't fit
+    // whole is kept aside with one log line before any save writes over it.
+    void updateFrom(const std::string& json, const std::string& key, const std::string& source);
+    std::string keepAside(const std::string& text, const std::string& source);
     std::string installationId();
     void showLeaderboard(const std::string& stat,
                          const std::optional<std::vector<services::backend::LeaderboardRow>>& rows);
 
     std::string displayNameRequest_;  // the display-name request, filled before sending
     std::string installationId_;      // read or made once, by installationId()
+    bool duplicate_ = false;          // a second manager, going at the end of the frame
 };
 
 }  // namespace game

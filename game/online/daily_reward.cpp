@@ -9,6 +9,7 @@
 #include "game/online/cloud_profile_manager.h"
 #include "game/online/online_time_manager.h"
 #include "game/online/time_text.h"
+#include "game/state/cash_credit.h"
 #include "game/state/game_manager.h"
 
 namespace game {
@@ -196,8 +197,7 @@ void DailyReward::claimReward(int x) {
     // No menu to animate it: the credit lands at once rather than being lost.
     GameManager* gm = GameManager::instance.get();
     if (GameData* record = gm ? gm->Gdata.get() : nullptr) {
-        record->Cash = static_cast<int32_t>(
-            std::clamp<int64_t>(int64_t{record->Cash} + x, INT32_MIN, INT32_MAX));
+        credit(*record, x);
         if (CloudProfileManager* cloud = CloudProfileManager::Instance.get()) cloud->SendGameData();
     }
 }

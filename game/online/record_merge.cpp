@@ -33,10 +33,6 @@ MergeEffects mergeStoredCopy(GameData& l, const StoredCopy& stored) {
                                                    &GameData::Paintings,
                                                    &GameData::Cars};
     for (size_t i = 0; i < std::size(lists); ++i) {
-        if (stored.nullList[i]) {
-            fx.stopped = true;  // the rest keep what memory has
-            return fx;
-        }
         if ((r.*lists[i]).size() > (l.*lists[i]).size()) l.*lists[i] = r.*lists[i];
     }
     return fx;

@@ -12,7 +12,6 @@ struct MergeEffects {
     bool setPlayerName = false;     // the name panel closes
     bool nameTaken = false;         // the name button shows the stored name
     bool firstTimeCleared = false;  // the gift panel closes with no gift
-    bool stopped = false;           // a null list in the stored copy stopped the merge there
 };
 
 // Merges `stored` into `memory` field by field, in the fixed order.

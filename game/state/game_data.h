@@ -27,6 +27,11 @@ struct GameData {
 
     std::string name;  // the record's own name, written last in the stored form
 
+    // Not a member of the stored form: the sum of the cash changes started but not landed
+    // yet (they land when the cash label's swell completes). A save counts them in, so
+    // quitting or crashing during the swell never keeps a purchase while giving its price back.
+    int64_t CashUnderWay = 0;
+
     bool operator==(const GameData&) const = default;
 };
 

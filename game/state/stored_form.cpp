@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/json.h"
+#include "game/state/cash_credit.h"
 
 namespace game {
 
@@ -68,6 +69,13 @@ std::string toStoredForm(const GameData& r) {
     return engine::toJson(v);
 }
 
+std::string toSavedForm(const GameData& r) {
+    if (r.CashUnderWay == 0) return toStoredForm(r);
+    GameData landed = r;
+    landed.Cash = creditedBalance(r.Cash, r.CashUnderWay);
+    return toStoredForm(landed);
+}
+
 std::optional<StoredCopy> readStoredForm(std::string_view text, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<StoredCopy> {
         if (error) *error = std::move(why);
@@ -95,35 +103,44 @@ std::optional<StoredCopy> readStoredForm(std::string_view text, std::string* err
                                            {"RemoveAds", &GameData::RemoveAds},
                                            {"FirstTime", &GameData::FirstTime}};
 
+    auto bad = [&](const std::string& key, const char* what) {
+        copy.badMembers.push_back("\"" + key + "\" " + what);
+    };
     for (const auto& [key, v] : parsed.value.asObject()) {
         bool known = false;
         for (const auto& m : ints)
             if (key == m.name) {
                 known = true;
-                if (!readInt(v, d.*(m.field)))
-                    return fail("\"" + key + "\" is not a 32-bit integer");
+                int32_t value = 0;
+                if (readInt(v, value))
+                    d.*(m.field) = value;
+                else
+                    bad(key, "is not a 32-bit integer");
             }
         for (const auto& m : bools)
             if (key == m.name) {
                 known = true;
-                if (!v.isBool()) return fail("\"" + key + "\" is not true or false");
-                d.*(m.field) = v.asBool();
+                if (v.isBool())
+                    d.*(m.field) = v.asBool();
+                else
+                    bad(key, "is not true or false");
             }
-        for (size_t i = 0; i < std::size(kLists); ++i)
-            if (key == kLists[i].name) {
+        for (const auto& l : kLists)
+            if (key == l.name) {
                 known = true;
-                auto& list = d.*(kLists[i].field);
+                auto& list = d.*(l.field);
                 list.clear();
-                if (v.isNull()) {
-                    copy.nullList[i] = true;
+                if (!v.isArray()) {
+                    bad(key, "is not a list");
                     continue;
                 }
-                if (!v.isArray()) return fail("\"" + key + "\" is not a list");
-                for (const auto& e : v.asArray()) {
-                    if (!e.isString())
-                        return fail("\"" + key + "\" holds something other than names");
-                    list.push_back(e.asString());
-                }
+                std::vector<std::string> names;
+                for (const auto& e : v.asArray())
+                    if (e.isString()) names.push_back(e.asString());
+                if (names.size() == v.asArray().size())
+                    list = std::move(names);
+                else
+                    bad(key, "holds something other than names");
             }
         if (known) continue;
         if (key == "PlayerName") {
@@ -132,7 +149,7 @@ std::optional<StoredCopy> readStoredForm(std::string_view text, std::string* err
             else if (v.isString())
                 d.PlayerName = v.asString();
             else
-                return fail("\"PlayerName\" is neither a string nor null");
+                bad(key, "is neither a string nor null");
         } else if (key == "name" && v.isString()) {
             d.name = v.asString();
         }

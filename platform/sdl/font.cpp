@@ -13,6 +13,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
+#include "platform/sdl/font_check.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -32,22 +34,10 @@ Font::~Font() = default;
 std::vector<int> decodeUtf8(const std::string& s) {
     std::vector<int> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        int cp = n == 1 ? c : c & (0x7F >> n);
-        bool bad = false;
-        for (int k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((d >> 6) != 2) bad = true;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        out.push_back(bad ? 0xFFFD : cp);
-        i += bad ? 1 : static_cast<size_t>(n);
+        // Each byte that starts no valid sequence shows as one replacement character.
+        engine::Utf8Sequence seq = engine::decodeUtf8At(s, i);
+        out.push_back(seq.length ? static_cast<int>(seq.codePoint) : 0xFFFD);
+        i += seq.length ? seq.length : 1;
     }
     return out;
 }
@@ -101,12 +91,23 @@ std::unique_ptr<Font> Font::fromBytes(std::string bytes, std::string name, std::
     f->data_ = std::move(bytes);
     f->name_ = std::move(name);
     f->info_ = std::make_unique<Info>();
+    // The rasteriser trusts the file's offsets: it sees only a font that passed the check.
+    if (!checkTrueType(f->data_, error)) return nullptr;
     const auto* d = reinterpret_cast<const unsigned char*>(f->data_.data());
-    int offset = f->data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
+    int offset = stbtt_GetFontOffsetForIndex(d, 0);
     if (offset < 0 || !stbtt_InitFont(&f->info_->info, d, offset)) {
         error = "not a TrueType font";
         return nullptr;
     }
+    // Every character drawn must map to a glyph the font has: the metrics of any other are
+    // read from past the end of their table.
+    int glyphs = trueTypeGlyphCount(f->data_);
+    for (const auto& r : kRanges)
+        for (int c = r[0]; c < r[0] + r[1]; ++c)
+            if (stbtt_FindGlyphIndex(&f->info_->info, c) >= glyphs) {
+                error = "the character map names glyphs the font lacks";
+                return nullptr;
+            }
     return f;
 }
 

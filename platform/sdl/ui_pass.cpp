@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/input_field.h"
+
 namespace platform {
 
 namespace {
@@ -169,6 +171,29 @@ void UiPass::text(const engine::UiDrawItem& item) {
     if (px < 1) return;
     const FontAtlas* atlas = nullptr;
     auto quads = font_->layout(t.text, px, item.rect, t.alignment, t.wrap, t.lineSpacing, &atlas);
+    if (t.bestFit && !t.wrap) {
+        auto width = [](const std::vector<GlyphQuad>& qs) {
+            if (qs.empty()) return 0.0f;
+            float x0 = qs.front().rect.x, x1 = qs.front().rect.xMax();
+            for (const auto& q : qs) {
+                x0 = std::min(x0, q.rect.x);
+                x1 = std::max(x1, q.rect.xMax());
+            }
+            return x1 - x0;
+        };
+        float w = width(quads);
+        if (w > item.rect.width && w > 0) {
+            px = std::max(px * 0.5f, px * item.rect.width / w * 0.98f);
+            quads =
+                font_->layout(t.text, px, item.rect, t.alignment, t.wrap, t.lineSpacing, &atlas);
+            // Still too wide at half size: drop characters from the end behind "...".
+            for (size_t n = engine::utf8Length(t.text); width(quads) > item.rect.width && n > 1;) {
+                --n;
+                quads = font_->layout(engine::utf8Prefix(t.text, n) + "...", px, item.rect,
+                                      t.alignment, t.wrap, t.lineSpacing, &atlas);
+            }
+        }
+    }
     if (atlas) {
         setState(atlasTexture(*atlas), item.clipped, item.clip);
         solidUv_ = atlas->solid();

@@ -1,30 +1,10 @@
 #include "services/backend/api_checks.h"
 
 #include "engine/core/json.h"
+#include "engine/core/utf8.h"
 #include "services/backend/backend_wire.h"
 
 namespace services::backend {
-
-bool validUtf8(std::string_view s, size_t* codePoints) {
-    size_t count = 0;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-        for (size_t k = 1; k < len; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 2) return false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        static const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        i += len;
-        ++count;
-    }
-    if (codePoints) *codePoints = count;
-    return true;
-}
 
 bool hasControlCharacters(std::string_view s) {
     for (char c : s)
@@ -73,7 +53,7 @@ std::string Body::id(const char* name, size_t maxBytes) const {
     const std::string& s = v->asString();
     if (s.empty() || s.size() > maxBytes)
         fail(std::string("'") + name + "' must be 1 to " + std::to_string(maxBytes) + " bytes");
-    if (!validUtf8(s) || hasControlCharacters(s))
+    if (!engine::isValidUtf8(s) || hasControlCharacters(s))
         fail(std::string("'") + name + "' must be UTF-8 text without control characters");
     return s;
 }
@@ -88,7 +68,7 @@ std::string Body::text(const char* name, size_t maxBytes, bool required) const {
     const std::string& s = v->asString();
     if (s.size() > maxBytes)
         fail(std::string("'") + name + "' is longer than " + std::to_string(maxBytes) + " bytes");
-    if (!validUtf8(s)) fail(std::string("'") + name + "' must be UTF-8 text");
+    if (!engine::isValidUtf8(s)) fail(std::string("'") + name + "' must be UTF-8 text");
     return s;
 }
 

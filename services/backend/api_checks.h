@@ -19,8 +19,6 @@ struct ApiError : std::runtime_error {
     std::string code;
 };
 
-// Valid UTF-8 (no overlong forms, no surrogates); `codePoints` gets the length.
-bool validUtf8(std::string_view s, size_t* codePoints = nullptr);
 bool hasControlCharacters(std::string_view s);
 
 class Body {

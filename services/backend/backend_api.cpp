@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/json.h"
+#include "engine/core/utf8.h"
 #include "services/backend/api_checks.h"
 #include "services/backend/backend_wire.h"
 
@@ -153,7 +154,7 @@ ApiResponse BackendApi::updateDisplayName(const std::string& player, const std::
     if (!v || !v->isString()) b.fail("'displayName' must be a string");
     const std::string& name = v->asString();
     size_t points = 0;
-    if (!validUtf8(name, &points) || hasControlCharacters(name) || points == 0 ||
+    if (!engine::isValidUtf8(name, &points) || hasControlCharacters(name) || points == 0 ||
         points > settings_.maxDisplayNameCodePoints)
         throw ApiError(400, wire::kInvalidDisplayName,
                        "a display name is 1 to " +
@@ -192,7 +193,8 @@ ApiResponse BackendApi::updateUserData(const std::string& player, const std::str
                " entries");
     Entries entries;
     for (const auto& [key, value] : data->asObject()) {
-        if (key.empty() || key.size() > kKeyBytes || !validUtf8(key) || hasControlCharacters(key))
+        if (key.empty() || key.size() > kKeyBytes || !engine::isValidUtf8(key) ||
+            hasControlCharacters(key))
             b.fail("a key must be 1 to " + std::to_string(kKeyBytes) +
                    " bytes of text without control characters");
         if (!value.isString()) b.fail("the value of '" + key + "' must be a string");
@@ -200,7 +202,8 @@ ApiResponse BackendApi::updateUserData(const std::string& player, const std::str
             throw ApiError(400, wire::kDataLimitExceeded,
                            "the value of '" + key + "' is longer than " +
                                std::to_string(settings_.maxUserDataValueBytes) + " bytes");
-        if (!validUtf8(value.asString())) b.fail("the value of '" + key + "' must be UTF-8");
+        if (!engine::isValidUtf8(value.asString()))
+            b.fail("the value of '" + key + "' must be UTF-8");
         entries.emplace_back(key, value.asString());
     }
     if (!store_.updateUserData(player, entries, settings_.maxUserDataKeys, now()))

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/json.h"
 
 using engine::parseJson;
@@ -62,4 +64,36 @@ TEST(Json, RefusesDeepNestingAndCommentsUnlessAllowed) {
     ASSERT_TRUE(r.ok()) << r.describe();
     EXPECT_EQ(r.value.getInt("a"), 1);
     EXPECT_EQ(r.value.find("a")->line(), 2);
+}
+
+TEST(Json, ReadsWhatOtherWritersProduce) {
+    // A repeated member keeps one entry, the later value in the earlier place.
+    auto r = parseJson(R"({"a":1,"b":2,"a":3})");
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_EQ(toJson(r.value), R"({"a":3,"b":2})");
+
+    // A byte-order mark is skipped.
+    r = parseJson("\xEF\xBB\xBF{\"a\": 1}");
+    ASSERT_TRUE(r.ok()) << r.describe();
+    EXPECT_EQ(r.value.getInt("a"), 1);
+
+    // Numbers too small for a double read as zero; too large ones stay an error.
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case numbers[] = {
+        {"1e-400", true, 0.0},   {"-2.5e-999", true, -0.0}, {"0.0000001e-320", true, 0.0},
+        {"123e-2", true, 1.23},  {"1e400", false, 0},       {"-1e309", false, 0},
+        {"10000e-4", true, 1.0},
+    };
+    for (const auto& c : numbers) {
+        r = parseJson(c.text);
+        EXPECT_EQ(r.ok(), c.ok) << c.text << " -> " << r.error;
+        if (r.ok() && c.ok) {
+            EXPECT_DOUBLE_EQ(r.value.asDouble(), c.value) << c.text;
+            EXPECT_EQ(std::signbit(r.value.asDouble()), std::signbit(c.value)) << c.text;
+        }
+    }
 }

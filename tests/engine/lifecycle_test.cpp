@@ -70,6 +70,18 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndEmptiesReferences) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "Kid.onDisable"), journal.end());
 }
 
+TEST_F(Lifecycle, AComponentDestroyedOnItsOwnIsSwitchedOffFirst) {
+    // Systems that keep lists of components (drawing, lights) leave them in onDisable.
+    auto* a = tw->createObject("A");
+    auto* p = a->addComponent<Probe>();
+    tw.frames(1);
+    journal.clear();
+    tw->destroy(p);
+    tw.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.onDisable", "A.onDestroy"}));
+    EXPECT_EQ(tw->find("A"), a);
+}
+
 TEST_F(Lifecycle, LookupsSkipInactiveObjects) {
     auto* a = tw->createObject("Same");
     a->setTag("Player");

@@ -40,8 +40,48 @@ TEST(Preferences, ACrashDuringAWriteKeepsThePreviousValue) {
     EXPECT_EQ(after.getInt("LevelReached"), 4);
 }
 
+TEST(Preferences, AValueThatDoesNotFitIsRefusedAloneWithALogLine) {
+    TempDir dir;
+    std::string file = dir.write(
+        "prefs.json", R"({"Big": 1099511627776, "List": [1], "Quality": 2, "_timer": "Standby"})");
+    engine::Log log;
+    log.setEcho(false);
+    Preferences p(file, &log);
+    EXPECT_FALSE(p.hasKey("Big"));  // never cut to 32 bits
+    EXPECT_FALSE(p.hasKey("List"));
+    EXPECT_EQ(p.getInt("Quality"), 2);
+    EXPECT_EQ(p.getString("_timer"), "Standby");
+    ASSERT_EQ(log.size(), 1u);
+    std::string line = log.linesSince(0)[0].text;
+    EXPECT_NE(line.find("'Big' (an integer beyond 32 bits)"), std::string::npos) << line;
+    EXPECT_NE(line.find("'List'"), std::string::npos) << line;
+}
+
+TEST(Preferences, AMissingFileWithAnUnreadableBackupIsSaid) {
+    TempDir dir;
+    dir.write("prefs.json.bak", "{broken");
+    engine::Log log;
+    log.setEcho(false);
+    Preferences p(dir.path() + "/prefs.json", &log);
+    EXPECT_FALSE(p.hasKey("GameData"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.linesSince(0)[0].text.find("starting with none"), std::string::npos);
+}
+
+TEST(Preferences, AWriteTheDiskRefusesIsReported) {
+    TempDir dir;
+    std::string folder = dir.path() + "/gone";
+    engine::Log log;
+    log.setEcho(false);
+    Preferences p(folder + "/prefs.json", &log);  // its folder does not exist
+    EXPECT_FALSE(p.setInt("Quality", 2));
+    EXPECT_FALSE(p.lastSaveError().empty());
+    EXPECT_EQ(p.getInt("Quality"), 2);  // still visible for this run
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheLastGoodCopyUsed) {
-    const char* bad[] = {"", "{\"a\": 1", "\x89PNG garbage", "[1, 2]", "{\"a\": [1]}"};
+    const char* bad[] = {"", "{\"a\": 1", "\x89PNG garbage", "[1, 2]"};
     for (const char* contents : bad) {
         TempDir dir;
         std::string file = dir.path() + "/prefs.json";

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/json.h"
+#include "engine/render/model.h"
 #include "engine/render/texture.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
@@ -24,7 +26,7 @@ std::vector<std::string> shippedFiles() {
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
         if (!e.is_regular_file()) continue;
         std::string ext = e.path().extension().string();
-        if (ext == ".json" || ext == ".wav" || ext == ".png")
+        if (ext == ".json" || ext == ".wav" || ext == ".png" || ext == ".glb")
             out.push_back(std::filesystem::relative(e.path(), root).string());
     }
     std::sort(out.begin(), out.end());
@@ -66,6 +68,9 @@ TEST_P(AssetFiles, LoadsWithoutAComplaint) {
         EXPECT_TRUE(world.assets().load<game::GameData>(file, &error)) << error;
     } else if (file.ends_with(".wav")) {
         EXPECT_TRUE(world.assets().load<engine::AudioClip>(file, &error)) << error;
+    } else if (file.ends_with(".glb")) {
+        auto model = world.assets().load<engine::Model>(file, &error);
+        EXPECT_TRUE(model && !model->empty()) << error;
     } else if (file.ends_with(".png")) {
         EXPECT_TRUE(world.assets().load<engine::Texture>(file, &error)) << error;
     } else {
@@ -75,6 +80,15 @@ TEST_P(AssetFiles, LoadsWithoutAComplaint) {
         opt.allowComments = true;
         auto parsed = engine::parseJson(*text, opt);
         EXPECT_TRUE(parsed.ok()) << parsed.describe();
+    }
+    // Models are read only when drawn: every one a scene or prefab names must read too.
+    if (folder == "scenes" || folder == "prefabs") {
+        std::string text = world.assets().readText(file).value_or("");
+        static const std::regex ref(R"re("model"\s*:\s*"([^"]+)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it) {
+            auto model = world.assets().load<engine::Model>((*it)[1].str());
+            EXPECT_TRUE(model && !model->empty()) << (*it)[1].str();
+        }
     }
     // Loaders stand in a placeholder for a broken file, and say so in the log.
     for (const auto& line : world.log().linesSince(0))

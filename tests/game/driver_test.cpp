@@ -3,7 +3,9 @@
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
+#include "engine/core/game_object.h"
 #include "engine/core/json.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -84,4 +86,106 @@ TEST_F(DriverSession, StepsTimeLoadsScenesAndReadsFields) {
     EXPECT_EQ(ask(R"({"cmd": "prefs"})").find("prefs")->getInt("Quality"), 2);
     engine::Value log = ask(R"({"cmd": "log", "since": 0})");
     EXPECT_EQ(static_cast<size_t>(log.getInt("next")), log.find("lines")->size());
+}
+
+TEST_F(DriverSession, TapsOnlyWhatAFingerCanReachAndNamesWhatTookIt) {
+    // A click that changes the scene still answers the control that took it.
+    ask(R"({"cmd": "load", "scene": "Level"})");
+    ask(R"({"cmd": "step", "frames": 1})");
+    engine::Value t = ask(R"({"cmd": "tap", "path": "Canvas/Levels/Level1"})");
+    EXPECT_EQ(t.getString("hit"), "Canvas/Levels/Level1");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").getString("scene"), "Loading");
+
+    // A control pushed past the window's edge can't be tapped: the script hears why.
+    ask(R"({"cmd": "load", "scene": "Level"})");
+    app->world()
+        .findByPath("Canvas/BackButton")
+        ->getComponent<engine::RectTransform>()
+        ->anchoredPosition = {-400, -28};
+    engine::Value off = ask(R"({"cmd": "tap", "path": "Canvas/BackButton"})");
+    EXPECT_FALSE(off.getBool("ok", true));
+    EXPECT_NE(off.getString("error").find("'Canvas/BackButton' is off the screen"),
+              std::string::npos)
+        << off.getString("error");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").getString("scene"), "Level");
+}
+
+TEST_F(DriverSession, LoadingFromAPausedPanelRunsTheNextSceneAtFullSpeed) {
+    ask(R"({"cmd": "load", "scene": "GamePlay", "level": 8})");
+    ask(R"({"cmd": "call", "type": "UIManager", "op": "OpenPausePanel"})");
+    EXPECT_LT(ask(R"({"cmd": "state"})").find("timeScale")->asDouble(), 0.01);
+    ask(R"({"cmd": "load", "scene": "MainMenu"})");
+    EXPECT_EQ(ask(R"({"cmd": "state"})").find("timeScale")->asDouble(), 1);
+}
+
+TEST_F(DriverSession, KeysAndFingersRefuseWhatNoPlayerCouldDo) {
+    const char* bad[] = {
+        R"({"cmd": "key", "key": "Nope", "down": true})",
+        R"({"cmd": "key", "key": "W"})",
+        R"({"cmd": "key", "key": "W", "down": 1})",
+        R"({"cmd": "pointer", "id": 100, "phase": "down", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": -1, "phase": "down", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "move", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "up", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "hover", "x": 0.5, "y": 0.5})",
+        R"({"cmd": "pointer", "id": 0, "phase": "down", "x": 1.5, "y": 0.5})",
+        R"({"cmd": "walk", "name": "Dealer"})",
+        R"({"cmd": "drive", "name": "Dealer"})",
+        R"({"cmd": "walk", "name": "Dealer", "timeout": 0})",
+    };
+    for (const char* line : bad) {
+        engine::Value v = ask(line);
+        EXPECT_FALSE(v.getBool("ok", true)) << line;
+        EXPECT_FALSE(v.getString("error").empty()) << line;
+    }
+    ask(R"({"cmd": "pointer", "id": 3, "phase": "down", "x": 0.5, "y": 0.5})");
+    EXPECT_FALSE(
+        ask(R"({"cmd": "pointer", "id": 3, "phase": "down", "x": 0.5, "y": 0.5})").getBool("ok"))
+        << "a finger already down cannot go down again";
+    ask(R"({"cmd": "pointer", "id": 3, "phase": "up", "x": 0.5, "y": 0.5})");
+    EXPECT_EQ(ask(R"({"cmd": "key", "key": "left shift", "down": true})").find("held")->size(), 1u);
+    engine::Value held = ask(R"({"cmd": "key", "key": "Space", "down": true})");
+    EXPECT_EQ(engine::toJson(*held.find("held")), R"(["Space","Left Shift"])");
+}
+
+// Held keys and a dragged stick walk the character through the on-screen controls, as the
+// window's keyboard and a finger do; hiding the controls stops it.
+TEST_F(DriverSession, HeldKeysAndADraggedStickWalkTheCharacter) {
+    ask(R"({"cmd": "load", "scene": "GamePlay", "level": 1})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    ask(R"({"cmd": "tap", "field": "UIManager.SkipBtn"})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    engine::GameObject* player = app->world().findByPath("Player");
+    ASSERT_TRUE(player);
+    auto z = [&] { return player->transform().position().z; };
+    const float start = z();
+    ask(R"({"cmd": "key", "key": "W", "down": true})");
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_GT(z(), start + 1.5f) << "facing the café, W walks north";
+    EXPECT_FALSE(ask(R"({"cmd": "walk", "name": "Door"})").getBool("ok"))
+        << "walk refuses while the script holds keys";
+    ask(R"({"cmd": "key", "key": "W", "down": false})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    const float stopped = z();
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_FLOAT_EQ(z(), stopped);
+
+    // A finger pushes the stick (bottom left) down: the character walks back.
+    engine::Value rect = ask(R"({"cmd": "ui", "path": "MobileControlCanvas/Stick"})");
+    const engine::Array& r = rect.find("rect")->asArray();
+    const double cx = (r[0].asDouble() + r[2].asDouble() / 2) / 1280;
+    const double cy = (r[1].asDouble() + r[3].asDouble() / 2) / 720;
+    auto finger = [&](const char* phase, double dy) {
+        ask(std::string(R"({"cmd": "pointer", "id": 0, "phase": ")") + phase + R"(", "x": )" +
+            std::to_string(cx) + R"(, "y": )" + std::to_string(cy + dy) + "}");
+        ask(R"({"cmd": "step", "frames": 1})");
+    };
+    finger("down", 0);
+    finger("move", 0.1);
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_LT(z(), stopped - 1.0f);
+    finger("up", 0.1);
+    const float back = z();
+    ask(R"({"cmd": "step", "seconds": 0.5})");
+    EXPECT_NEAR(z(), back, 0.1f) << "the stick springs back when the finger lifts";
 }

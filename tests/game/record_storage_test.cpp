@@ -76,15 +76,45 @@ TEST_F(RecordStorage, OnlyALongerListReplacesTheOneInMemory) {
     EXPECT_EQ(memory().FloorTexture, (std::vector<std::string>{"X", "Y", "Z"}));
 }
 
-TEST_F(RecordStorage, ANullListStopsTheMergeWhereItIs) {
-    mergeText(
-        R"({"Cash": 70, "FloorTexture": ["F1"], "CeilingTexture": null, "GameObjects": ["PC_1"]})");
-    EXPECT_EQ(memory().Cash, 70);
-    EXPECT_EQ(memory().FloorTexture, std::vector<std::string>{"F1"});
-    EXPECT_TRUE(memory().GameObjects.empty());
+TEST_F(RecordStorage, AMemberThatDoesNotFitIsLeftOutAndTheRestIsMerged) {
+    // Each copy holds progress worth keeping and one member that does not fit.
+    const char* bad[] = {
+        R"({"Cash": 4294967296, "LevelCompleted": 6, "GameObjects": ["PC_1"]})",
+        R"({"Cash": "lots", "LevelCompleted": 6, "GameObjects": ["PC_1"]})",
+        R"({"Cash": 1.5, "LevelCompleted": 6, "GameObjects": ["PC_1"]})",
+        R"({"LevelCompleted": 6, "Paintings": [1, 2], "GameObjects": ["PC_1"]})",
+        R"({"LevelCompleted": 6, "CeilingTexture": null, "GameObjects": ["PC_1"]})",
+        R"({"LevelCompleted": 6, "RemoveAds": 1, "GameObjects": ["PC_1"], "PlayerName": 5})",
+    };
+    for (const char* text : bad) {
+        memory() = GameData{};
+        memory().name = "GameData";
+        memory().Cash = 300;
+        memory().CeilingTexture = {"C0"};
+        size_t logged = world->log().size();
+        world->prefs().setString("GameData", text);
+        cpm->GetSavedSettings();
+        EXPECT_EQ(memory().LevelCompleted, 6) << text;
+        EXPECT_EQ(memory().GameObjects, std::vector<std::string>{"PC_1"}) << text;
+        EXPECT_EQ(memory().Cash, 300) << text;  // the bad member changed nothing
+        EXPECT_EQ(memory().CeilingTexture, std::vector<std::string>{"C0"}) << text;
+        EXPECT_FALSE(memory().RemoveAds) << text;
+        // One line says so and where the copy was kept before the save wrote over it.
+        int warned = 0;
+        std::string aside;
+        for (const auto& line : world->log().linesSince(logged))
+            if (line.text.find("copy of the record has members that don't fit") !=
+                std::string::npos) {
+                ++warned;
+                aside = line.text.substr(line.text.find(dir.path()));
+            }
+        EXPECT_EQ(warned, 1) << text;
+        EXPECT_EQ(engine::readFile(aside), std::string(text)) << aside;
+        EXPECT_EQ(storedPref(), game::toStoredForm(memory()));
+    }
 }
 
-TEST_F(RecordStorage, AMalformedCopyChangesNothingAndIsReplacedByTheRecord) {
+TEST_F(RecordStorage, AMalformedCopyChangesNothingIsKeptAsideAndReplacedByTheRecord) {
     memory().Cash = 321;
     world->prefs().setString("GameData", "{\"Cash\": 99999, broken");
     GameData before = memory();
@@ -92,6 +122,14 @@ TEST_F(RecordStorage, AMalformedCopyChangesNothingAndIsReplacedByTheRecord) {
     EXPECT_EQ(memory(), before);
     EXPECT_EQ(storedPref(), game::toStoredForm(memory()));
     EXPECT_TRUE(world->log().contains("Updating Data From Server"));
+    EXPECT_EQ(engine::readFile(dir.path() + "/data/GameData.local.unreadable.1"),
+              std::string("{\"Cash\": 99999, broken"));
+}
+
+TEST_F(RecordStorage, NoSavedCopyIsSaidInTheLog) {
+    cpm->GetSavedSettings();
+    EXPECT_TRUE(
+        world->log().contains("No record saved on this device: starting with the starting record"));
 }
 
 TEST_F(RecordStorage, ASaveBeforeLoginWritesTheLocalCopyAndLogsTheRefusal) {

@@ -140,12 +140,13 @@ TEST_F(Cash, ClosingAShopClosesTheNotEnoughCashPanelToo) {
     }
 }
 
-TEST_F(Cash, TheLedgerItselfNeverSavesTheRecord) {
+TEST_F(Cash, AChangeIsSavedTheMomentItLands) {
     withBalance(100);
-    std::string before = savedRecord();
     ui().AddCash(5);
-    seconds(0.7);
-    EXPECT_EQ(savedRecord(), before);
+    seconds(0.5);
+    EXPECT_EQ(savedRecord(), "");  // nothing landed yet
+    seconds(0.2);
+    EXPECT_NE(savedRecord().find("\"Cash\":105,"), std::string::npos) << savedRecord();
 }
 
 }  // namespace

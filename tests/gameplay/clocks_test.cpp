@@ -102,14 +102,25 @@ TEST_F(PlayTime, ChargesEachFullHourOnce) {
     EXPECT_EQ(ui().pendingCashChanges(), 0u);
     seconds(0.2);  // 3600 s of play
     EXPECT_EQ(ui().pendingCashChanges(), 1u);
-    // Saved at once, before the deduction lands (the swell takes 0.6 s).
+    // Saved at once, with the deduction that is still swelling on the label counted in.
     EXPECT_NE(savedRecord().find("{\"TimeInGame\":3600,"), std::string::npos) << savedRecord();
-    EXPECT_NE(savedRecord().find("\"Cash\":70000,"), std::string::npos);
+    EXPECT_NE(savedRecord().find("\"Cash\":20000,"), std::string::npos);
     seconds(1);
     EXPECT_EQ(record().Cash, 20000);
     // Nothing more within the hour, nor when the re-arm comes 5 s later.
     seconds(10);
     EXPECT_EQ(record().Cash, 20000);
+}
+
+TEST_F(PlayTime, AHourAlreadyChargedIsNotChargedAgainAfterARestart) {
+    // The save made with the charge holds 3600 s: the game restarted within that second.
+    play_and_skip(1, [](game::GameData& d) {
+        d.TimeInGame = 3600;
+        d.Cash = 20000;
+    });
+    seconds(10);
+    EXPECT_EQ(record().Cash, 20000);
+    EXPECT_EQ(record().TimeInGame, 3610);
 }
 
 TEST_F(PlayTime, TheNextChargeComesAtTwoHours) {

@@ -47,6 +47,7 @@ TEST_F(Driving, GettingInHandsTheControlsToTheCar) {
     EXPECT_EQ(mapTarget(), car);
     EXPECT_FALSE(ui().MobileControlCanvas->enabled());
     EXPECT_FALSE(on("Canvas/CarIndicator1"));
+    EXPECT_FALSE(ui().CrossHair->enabled()) << "nothing is aimed at from the driver's seat";
 }
 
 TEST_F(Driving, GettingOutAtAStandstillPutsThePlayerAtTheExitPoint) {
@@ -58,6 +59,7 @@ TEST_F(Driving, GettingOutAtAStandstillPutsThePlayerAtTheExitPoint) {
     EXPECT_LT(engine::distance(director().Player->transform().position(), exit), 1e-4f);
     EXPECT_FALSE(vc->enabled());
     EXPECT_FALSE(vc->IsEngineRunning());
+    EXPECT_TRUE(ui().CrossHair->enabled());
     EXPECT_FALSE(on("CarCamera"));
     EXPECT_FALSE(on("CarControls"));
     EXPECT_TRUE(ui().MobileControlCanvas->enabled());

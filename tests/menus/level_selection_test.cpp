@@ -37,7 +37,9 @@ TEST(LevelSelection, CompletedLevelsAreMarkedTheNextPulsesAndLaterOnesStayLocked
             bool done = i < completed, next = i == completed;
             EXPECT_EQ(w.active(level(i + 1) + "/Lock"), !done && !next) << at;
             EXPECT_EQ(w.active(level(i + 1) + "/Completed"), done) << at;
-            EXPECT_EQ(w.get<engine::Button>(level(i + 1))->interactable, next) << at;
+            // Every level button is authored interactable: a completed level can be played
+            // again, and a locked one is behind its lock, which takes the touch.
+            EXPECT_TRUE(w.get<engine::Button>(level(i + 1))->interactable) << at;
             float scale = w.at(level(i + 1))->transform().localScale().x;
             if (next)
                 EXPECT_LT(scale, 0.99f) << at << ": the next level pulses";
@@ -53,9 +55,21 @@ TEST(LevelSelection, ALockedLevelOnlySoundsAndTheOpenOneLoadsTheGame) {
     EXPECT_EQ(w.tap(level(5)), level(5) + "/Lock");
     EXPECT_EQ(w.scene(), "Level");
     EXPECT_EQ(w.audio().back(), "effects oneshot LockedButton");
-    w.tap(level(3));  // the click changes the scene at once, between frames
+    // The click changes the scene at once, between frames; the tap still names its control.
+    EXPECT_EQ(w.tap(level(3)), level(3));
     EXPECT_EQ(w.scene(), "Loading");
     EXPECT_EQ(game::GameManager::instance->Level, 2);
+}
+
+TEST(LevelSelection, ACompletedLevelCanBePlayedAgainAndAllTenAfterWinningThemAll) {
+    for (auto [completed, tapped] : {std::pair{3, 1}, std::pair{10, 1}, std::pair{10, 10}}) {
+        MenuWorld w(withCompleted(completed));
+        toLevelSelection(w);
+        EXPECT_TRUE(w.active(level(tapped) + "/Completed"));
+        EXPECT_EQ(w.tap(level(tapped)), level(tapped)) << completed << " completed";
+        EXPECT_EQ(w.scene(), "Loading");
+        EXPECT_EQ(game::GameManager::instance->Level, tapped - 1);
+    }
 }
 
 TEST(LevelSelection, BackGoesToTheMainMenuWithAClick) {

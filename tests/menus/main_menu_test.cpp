@@ -55,7 +55,7 @@ TEST(MainMenu, FirstLaunchPlaysTheIntroOverTheNameAndGiftPanels) {
     EXPECT_FALSE(w.active(kMain));
     EXPECT_FALSE(w.get<engine::Canvas>("Canvas")->enabled());
     EXPECT_TRUE(w.get<engine::VideoPlayer>("Main Camera")->isPlaying());
-    EXPECT_EQ(w.world->prefs().getInt("FirstTime"), 1);
+    EXPECT_EQ(w.world->prefs().getInt("FirstTime"), 0) << "until the name and gift are done";
     EXPECT_EQ(w.world->prefs().getInt("Quality"), 1);
     EXPECT_EQ(w.world->get<engine::Application>()->qualityLevel(), 1);
     EXPECT_EQ(spriteOf(w, kSettings + "/Quality1/Face"), "textures/ui/quality_1_selected.png");
@@ -86,14 +86,19 @@ TEST(MainMenu, ALaterLaunchOpensOnTheMenuWithTheStoredQuality) {
     EXPECT_EQ(count(w.audio(), "music play MainMenuClip"), 1);
 }
 
-TEST(MainMenu, SavingANameStoresItAsTypedOrAnonymousAndPublishesIt) {
+TEST(MainMenu, SavingANameStoresItTrimmedOrAnonymousAndPublishesIt) {
     struct Case {
-        std::string typed, stored;
+        std::string typed, stored, count;
     };
-    for (const Case& c : {Case{"", "anonymous"}, Case{"  Zoë's 🎮 Café ", "  Zoë's 🎮 Café "}}) {
+    for (const Case& c :
+         {Case{"", "anonymous", "0/20"}, Case{"  Zoë's 🎮 Café ", "Zoë's 🎮 Café", "15/20"},
+          Case{"   ", "anonymous", "3/20"},
+          Case{"A name far too long for the field", "A name far too long", "20/20"}}) {
         MenuWorld w;
         w.seconds(9.1);
         w.get<engine::InputField>("Canvas/NamePanel/Window/NameInput")->typeText(c.typed);
+        // The field shows how much of its limit is used.
+        EXPECT_EQ(w.get<engine::Text>("Canvas/NamePanel/Window/NameLimit")->text, c.count);
         EXPECT_EQ(w.tap("Canvas/NamePanel/Window/SaveButton"),
                   "Canvas/NamePanel/Window/SaveButton");
         EXPECT_EQ(w.record().PlayerName, c.stored);
@@ -304,3 +309,89 @@ TEST(MainMenu, AMergedRecordShowsOnTheLiveMenu) {
 }
 
 }  // namespace
+
+TEST(MainMenu, TheFirstLaunchIsOverOnlyWhenTheNameAndTheGiftAreDone) {
+    MenuWorld w;
+    w.seconds(9.1);
+    w.tap("Canvas/NamePanel/Window/SkipButton");
+    EXPECT_EQ(w.world->prefs().getInt("FirstTime"), 0) << "the gift is still to come";
+    w.tap("Canvas/AddCashFirstTimePanel/Window/CollectButton");
+    EXPECT_EQ(w.world->prefs().getInt("FirstTime"), 1);
+}
+
+TEST(MainMenu, NoBannerOverTheIntro) {
+    MenuWorld w;
+    w.ads->script(true, std::nullopt);
+    w.seconds(8.9);
+    EXPECT_TRUE(w.ads->overlay().banners.empty());
+    w.seconds(0.3);
+    EXPECT_EQ(w.ads->overlay().banners.size(), 1u);
+}
+
+TEST(MainMenu, TheNamePanelShowsTheNameAndSaveKeepsIt) {
+    MenuWorld::Options o = laterLaunch();
+    o.record = [](game::GameData& r) {
+        r.PlayerName = "Robin";
+        r.SetPlayerName = true;
+    };
+    MenuWorld w(o);
+    auto* field = w.get<engine::InputField>("Canvas/NamePanel/Window/NameInput");
+    for (bool cleared : {false, true}) {
+        w.tap(kMain + "/NameButton");
+        ASSERT_TRUE(w.active("Canvas/NamePanel"));
+        EXPECT_EQ(field->text(), "Robin");
+        if (cleared) field->setText("");
+        w.tap("Canvas/NamePanel/Window/SaveButton");
+        EXPECT_EQ(w.record().PlayerName, "Robin") << "cleared: " << cleared;
+        EXPECT_EQ(w.get<engine::Text>(kMain + "/NameButton/Name")->text, "Robin");
+    }
+}
+
+TEST(MainMenu, QuitAndTheQualityChangeEachAskInTheirOwnWords) {
+    MenuWorld w(laterLaunch());
+    auto* title = w.get<engine::Text>("Canvas/ConfirmationPanel/Window/Title");
+    auto* body = w.get<engine::Text>("Canvas/ConfirmationPanel/Window/Body");
+    w.tap(kMain + "/SettingsButton");
+    w.tap(kSettings + "/QuitButton");
+    std::string quitWords = title->text + body->text;
+    EXPECT_EQ(title->text, menu().QuitTitle);
+    w.tap("Canvas/ConfirmationPanel/Window/StayButton");
+    w.tap(kSettings + "/Quality3");
+    EXPECT_EQ(title->text, menu().QualityTitle);
+    EXPECT_EQ(body->text, menu().QualityText);
+    EXPECT_NE(title->text + body->text, quitWords);
+    EXPECT_FALSE(menu().QuitText.empty() || menu().QualityText.empty());
+}
+
+TEST(MainMenu, NoVideoStartsDuringThePlaySequence) {
+    MenuWorld w(laterLaunch());
+    w.ads->script(true, ShowResult::Finished);
+    w.seconds(1);
+    w.tap(kMain + "/PlayButton");
+    w.seconds(0.3);
+    menu().WatchRewardedVideo();  // as the button would
+    w.frames(1);
+    EXPECT_FALSE(w.ads->overlay().fullScreen);
+    EXPECT_TRUE(w.logged("The rewarded video waits: the game is on its way to the levels"));
+}
+
+TEST(MainMenu, TheSoundChoiceIsKeptForTheNextLaunch) {
+    std::string stored;
+    {
+        MenuWorld w(laterLaunch());
+        w.tap(kMain + "/SettingsButton");
+        w.tap(kSettings + "/MusicButton");
+        stored = w.world->prefs().getString("sounds_settings_key");
+    }
+    EXPECT_EQ(stored, "False");
+    MenuWorld::Options o = laterLaunch();
+    o.prefs = [](engine::Preferences& p) {
+        p.setInt("FirstTime", 1);
+        p.setString("sounds_settings_key", "False");
+    };
+    MenuWorld w(o);
+    EXPECT_FALSE(game::SoundManager::Instance(*w.world)->MusicEnabled());
+    EXPECT_FALSE(menu().musicStatus);
+    EXPECT_EQ(spriteOf(w, kSettings + "/MusicButton"), "textures/ui/music_off.png");
+    EXPECT_EQ(count(w.audio(), "music play MainMenuClip"), 0);
+}

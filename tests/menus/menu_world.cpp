@@ -54,8 +54,7 @@ std::string MenuWorld::tap(const std::string& path) {
     engine::GameObject* o = at(path);
     auto* es = world->get<engine::EventSystem>();
     if (!o || !es) return "";
-    engine::GameObject* hit = es->tap(es->screenCenterOf(*o));
-    return hit ? hit->path() : "";
+    return es->tap(es->screenCenterOf(*o));
 }
 
 engine::GameObject* MenuWorld::at(const std::string& path) const {

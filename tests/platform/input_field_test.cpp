@@ -69,7 +69,7 @@ TEST_F(Field, TakesTheKeyboardWhenTappedAndTypesUtf8UpToTheLimit) {
     EXPECT_TRUE(hintShown());
 
     auto* es = w.world().get<engine::EventSystem>();
-    EXPECT_EQ(es->tap({640, 360}), w.at("C/Name"));
+    EXPECT_EQ(es->tap({640, 360}), "C/Name");
     EXPECT_TRUE(es->wantsTextInput());
     in->addText("Zoë ");
     w.frames(1);

@@ -35,10 +35,7 @@ struct Events : ::testing::Test {
         probe = w.get<testing_support::Probe>("Target");
         w.frames(1);
     }
-    std::string tap(float x, float y) {
-        engine::GameObject* hit = es()->tap({x, y});
-        return hit ? hit->path() : "";
-    }
+    std::string tap(float x, float y) { return es()->tap({x, y}); }
 };
 
 }  // namespace
@@ -81,8 +78,7 @@ TEST_F(Events, HiddenCoveredDisabledAndNonInteractableControlsDoNothing) {
             box("Panel", 0, 0, 1280, 720, R"({"type": "Image", "color": [0, 0, 0, 0]})") + "]}"));
         fresh.frames(1);
         c.setup(fresh);
-        engine::GameObject* hit = fresh.world().get<engine::EventSystem>()->tap({640, 360});
-        EXPECT_EQ(hit, nullptr);
+        EXPECT_EQ(fresh.world().get<engine::EventSystem>()->tap({640, 360}), "");
         EXPECT_EQ(fresh.get<testing_support::Probe>("Target")->counter, 0);
     }
 }
@@ -199,8 +195,8 @@ TEST(ClickThatLeavesTheScene, StopsWithTheButtonItTookAway) {
     w.frames(1);
     int listenerRuns = 0;
     w.get<engine::Button>("Hud/Go")->onClick.addListener([&] { ++listenerRuns; });
-    engine::GameObject* hit = w.world().get<engine::EventSystem>()->tap({640, 360});
-    EXPECT_EQ(hit, nullptr);  // the button went with its scene
+    // The button went with its scene, and the tap still names it.
+    EXPECT_EQ(w.world().get<engine::EventSystem>()->tap({640, 360}), "Hud/Go");
     EXPECT_EQ(w.world().activeSceneName(), "Next");
     EXPECT_NE(w.at("Arrived"), nullptr);
     EXPECT_LE(listenerRuns, 1);

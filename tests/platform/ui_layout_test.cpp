@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -59,11 +60,19 @@ TEST_F(Layout, ScalesWithTheWindowAndKeepsCornersInPlace) {
              "pivot": [1, 1], "sizeDelta": [100, 100]}]})")));
     screen(2560, 1440);
     expectRect(rectOf("C/Center"), 1180, 670, 200, 100);
-    // Another shape: the scale is the geometric mean of the width and height ratios.
+    // Another shape: the whole reference still fits, so the canvas grows along the window's
+    // longer side, and corners stay in their corners.
+    screen(1280, 1024);
+    expectRect(rectOf("C/TopRight"), 1180, 0, 100, 100);
+    screen(720, 1280);
+    expectRect(rectOf("C/TopRight"), 720 - 100 * 0.5625f, 0, 100 * 0.5625f, 100 * 0.5625f);
+    expectRect(rectOf("C/Center"), 360 - 50 * 0.5625f, 640 - 25 * 0.5625f, 100 * 0.5625f,
+               50 * 0.5625f);
+    // Matching a mix of width and height instead: the geometric mean of the two ratios.
+    w.get<engine::Canvas>("C")->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
     screen(1280, 1024);
     float s = std::sqrt(1024.0f / 720.0f);
-    Rect tr = rectOf("C/TopRight");
-    expectRect(tr, 1280 - 100 * s, 0, 100 * s, 100 * s);
+    expectRect(rectOf("C/TopRight"), 1280 - 100 * s, 0, 100 * s, 100 * s);
 }
 
 TEST_F(Layout, TransformScaleAndOffsetsApplyAroundThePivot) {

@@ -19,6 +19,7 @@
 #include "engine/render/camera_path.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/cafe/clear_garbage.h"
 #include "game/cafe/customer_wandering.h"
 #include "game/economy/ui_manager.h"
@@ -300,9 +301,14 @@ TEST_F(Scene, ShopButtonsAreNamedForWhatTheySell) {
          "Gaming_Consoles_5"},
         {"CCTV_1", "CCTV_2", "CCTV_3", "CCTV_4", "CCTV_5"},
         {"X8", "HeatC11"}};
-    auto buttonsOf = [](engine::GameObject& panel) {
+    // A tab's cards lie in the content of its scrolling list.
+    auto cardsOf = [](engine::GameObject& tab) -> engine::GameObject& {
+        auto* list = tab.getComponent<engine::ScrollRect>();
+        return list && list->content ? list->content->gameObject() : tab;
+    };
+    auto buttonsOf = [&](engine::GameObject& panel) {
         std::vector<std::string> names;
-        for (const auto& child : panel.children())
+        for (const auto& child : cardsOf(panel).children())
             if (child->getComponent<engine::Button>()) names.push_back(child->name());
         return names;
     };
@@ -314,7 +320,7 @@ TEST_F(Scene, ShopButtonsAreNamedForWhatTheySell) {
     for (size_t i = 0; i < 4; ++i) {
         engine::GameObject& tab = *ui.PaintPanels[i];
         int sold = 0, free = 0;
-        for (const auto& b : tab.children()) {
+        for (const auto& b : cardsOf(tab).children()) {
             EXPECT_EQ(b->name().rfind(prefixes[i], 0), 0u) << b->path();
             (b->tag() == "TextureButton" ? sold : free)++;
         }

@@ -85,7 +85,7 @@ TEST_F(OverlayWorld, AShownAdCountsDownAndCloses) {
     EXPECT_EQ(text("AdOverlay/FullScreenAd/Card/Countdown"), "Ends in 4 s");
     auto* events = world->get<engine::EventSystem>();
     engine::GameObject* close = at("AdOverlay/FullScreenAd/CloseButton");
-    EXPECT_EQ(events->tap(events->screenCenterOf(*close)), close);
+    EXPECT_EQ(events->tap(events->screenCenterOf(*close)), close->path());
     frames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(at("AdOverlay/FullScreenAd")->activeSelf());

@@ -73,12 +73,14 @@ TEST_F(ShopsTest, NamesOutsideTheCatalogueAndCarsDoNothingInTheItemStore) {
     EXPECT_FALSE(on("Car/X8/X8"));
 }
 
-TEST_F(ShopsTest, TheRecordIsSavedWithTheItemBeforeTheDeductionLands) {
+TEST_F(ShopsTest, TheRecordIsSavedWithTheItemAndItsPriceBeforeTheDeductionLands) {
     play(8);
     ui().OnlinePurchase("PC_1");
     engine::Value first = saved();
     ASSERT_TRUE(first.isObject());
-    EXPECT_EQ(first.find("Cash")->asInt(), 100000);
+    // The deduction still swelling on the label is counted in: quitting now keeps both.
+    EXPECT_EQ(first.find("Cash")->asInt(), 85000);
+    EXPECT_EQ(record().Cash, 100000);
     ASSERT_EQ(first.find("GameObjects")->size(), 1u);
     EXPECT_EQ(first.find("GameObjects")->asArray()[0].asString(), "PC_1");
     EXPECT_TRUE(shown("PC_1"));  // in the world at once
@@ -91,9 +93,13 @@ TEST_F(ShopsTest, TwoPurchasesWithinTheSwellAreBothTestedAgainstTheSameBalance) 
     play(8, [](GameData& d) { d.Cash = 20000; });
     ui().OnlinePurchase("PC_1");
     ui().OnlinePurchase("PC_2");
+    // Both prices reach the stored copy, whenever the player quits.
+    EXPECT_EQ(saved().find("Cash")->asInt(), -10000);
     settle();
     EXPECT_EQ(record().Cash, -10000);
     EXPECT_EQ(record().GameObjects, (std::vector<std::string>{"PC_1", "PC_2"}));
+    EXPECT_EQ(saved().find("Cash")->asInt(), -10000);
+    EXPECT_EQ(saved().find("GameObjects")->size(), 2u);
 }
 
 TEST_F(ShopsTest, OwnedButtonsAreMarkedOnlyFromTheSecondOwnedThingOn) {

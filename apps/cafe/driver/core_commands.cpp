@@ -57,11 +57,15 @@ Value load(DriverContext& ctx, const Value& in) {
     std::string scene = stringMember(in, "scene");
     game::GameManager* gm = game::GameManager::instance.get();
     if (const Value* level = in.find("level")) {
-        if (!level->isInt()) throw CommandError("\"level\" must be a whole number");
+        if (!level->isInt() || level->asInt() < INT32_MIN || level->asInt() > INT32_MAX)
+            throw CommandError("\"level\" must be a 32-bit whole number");
         if (!gm) throw CommandError("there is no game manager to hold the level");
         gm->Level = static_cast<int32_t>(level->asInt());
     }
     engine::World& w = ctx.app.world();
+    // Every way a player leaves a scene (a paused panel's buttons included) runs the next
+    // one at full speed.
+    w.time().setTimeScale(1);
     if (gm)
         gm->ChangeScene(scene);
     else
@@ -92,17 +96,21 @@ Value prefs(DriverContext& ctx, const Value&) {
 Value setpref(DriverContext& ctx, const Value& in) {
     std::string key = stringMember(in, "key");
     engine::Preferences& p = ctx.app.world().prefs();
+    bool saved = false;
     if (const Value* i = in.find("int")) {
         if (!i->isInt() || i->asInt() < INT32_MIN || i->asInt() > INT32_MAX)
             throw CommandError("\"int\" must be a 32-bit whole number");
-        p.setInt(key, static_cast<int>(i->asInt()));
+        saved = p.setInt(key, static_cast<int>(i->asInt()));
     } else if (const Value* s = in.find("string")) {
         if (!s->isString()) throw CommandError("\"string\" must be a string");
-        p.setString(key, s->asString());
+        saved = p.setString(key, s->asString());
     } else {
         throw CommandError("setpref needs \"int\" or \"string\"");
     }
-    return Value::object();
+    Value out = Value::object();
+    out.set("saved", saved);
+    if (!saved) out.set("why", p.lastSaveError());
+    return out;
 }
 
 size_t sinceMember(const Value& in) {

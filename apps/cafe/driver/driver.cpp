@@ -24,6 +24,8 @@ Driver::Driver(GameApp& app) : ctx_{app} {
     addUiCommands(table_);
     addAdsCommands(table_);
     addWorldCommands(table_);
+    addInputCommands(table_);
+    addMoveCommands(table_);
 }
 
 const engine::Value& member(const engine::Value& input, const char* name) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,8 @@ struct CommandError : std::runtime_error {
 struct DriverContext {
     GameApp& app;
     bool quit = false;
-    int nextTouchId = 7000;  // the world command "touch" gives each of its touches a new id
+    int nextTouchId = 7000;     // the world command "touch" gives each of its touches a new id
+    std::set<int> fingersDown;  // the pointer command's fingers now on the screen
 };
 
 // A command gets its whole input object and returns the answer's members (without "ok").
@@ -43,6 +45,8 @@ void addCoreCommands(CommandTable& table);
 void addUiCommands(CommandTable& table);  // ui, tap, type, audio, screenshot
 void addAdsCommands(CommandTable& table);
 void addWorldCommands(CommandTable& table);  // goto, look, interact, touch
+void addInputCommands(CommandTable& table);  // key, pointer
+void addMoveCommands(CommandTable& table);   // walk, drive
 
 class Driver {
   public:

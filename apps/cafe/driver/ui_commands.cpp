@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
 
@@ -63,6 +64,26 @@ Value ui(DriverContext& ctx, const Value& in) {
     return out;
 }
 
+std::string pixels(engine::Vec2 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+}
+
+// Why the centre `p` of a shown element is out of a finger's reach; empty when it isn't.
+std::string offScreen(engine::World& w, engine::GameObject& o, engine::Vec2 p) {
+    auto* uis = w.get<engine::UiSystem>();
+    engine::Vec2 screen = uis ? uis->screenSize() : engine::Vec2{};
+    if (!engine::Rect{0, 0, screen.x, screen.y}.contains(p))
+        return "is off the screen: its centre is at " + pixels(p) + " in a " + pixels(screen) +
+               " window";
+    for (engine::GameObject* up = o.parent(); up; up = up->parent()) {
+        auto* list = up->getComponent<engine::ScrollRect>();
+        auto* rt = up->getComponent<engine::RectTransform>();
+        if (list && list->isActiveAndEnabled() && rt && !rt->screenRect().contains(p))
+            return "is scrolled out of sight in '" + up->path() + "'";
+    }
+    return {};
+}
+
 Value tap(DriverContext& ctx, const Value& in) {
     engine::World& w = ctx.app.world();
     engine::GameObject* o = objectFromInput(w, in, ObjectKind::Ui);
@@ -70,10 +91,16 @@ Value tap(DriverContext& ctx, const Value& in) {
     if (!es) throw CommandError("there is no UI event system");
     Value out = Value::object();
     // A hidden element has no place on the screen: the tap reaches nothing.
-    engine::GameObject* hit = nullptr;
-    if (engine::isShownOnCanvas(*o) && o->getComponent<engine::RectTransform>())
-        hit = es->tap(es->screenCenterOf(*o));
-    out.set("hit", hit ? Value(hit->path()) : Value());
+    std::string hit;
+    if (engine::isShownOnCanvas(*o) && o->getComponent<engine::RectTransform>()) {
+        engine::Vec2 p = es->screenCenterOf(*o);
+        // A finger can't reach past the window's edge or into a list where it is scrolled
+        // away: a script that taps there is wrong about what the player sees.
+        if (std::string why = offScreen(w, *o, p); !why.empty())
+            throw CommandError("'" + o->path() + "' " + why);
+        hit = es->tap(p);
+    }
+    out.set("hit", hit.empty() ? Value() : Value(hit));
     return out;
 }
 

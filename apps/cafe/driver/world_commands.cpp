@@ -11,6 +11,7 @@
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/driver/inspect.h"
+#include "apps/cafe/driver/world_query.h"
 #include "apps/cafe/game_app.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -30,65 +31,6 @@ using engine::Value;
 using engine::Vec3;
 
 namespace {
-
-Value vec3(Vec3 v) {
-    return engine::Array{engine::floatValue(v.x), engine::floatValue(v.y), engine::floatValue(v.z)};
-}
-
-engine::PhysicsWorld& physicsOf(engine::World& w) {
-    auto* pw = w.get<engine::PhysicsWorld>();
-    if (!pw) throw CommandError("this run has no physics world");
-    return *pw;
-}
-
-// The car being driven: the active car whose vehicle controller is switched on.
-engine::GameObject* drivenCar(engine::World& w) {
-    for (auto* v : w.findComponents<engine::VehicleController>())
-        if (v->isActiveAndEnabled()) return &v->gameObject();
-    return nullptr;
-}
-
-engine::GameObject* walkingCharacter(engine::World& w) {
-    for (auto* f : w.findComponents<engine::FirstPersonController>())
-        if (f->isActiveAndEnabled()) return &f->gameObject();
-    return nullptr;
-}
-
-// The named world object: "name" or "path" (see inspect.h), or "component" when exactly one
-// active object carries a component of that type.
-engine::GameObject* targetOf(engine::World& w, const Value& in) {
-    if (const Value* c = in.find("component")) {
-        if (!c->isString()) throw CommandError("\"component\" must be a type name");
-        const engine::TypeInfo& type = typeNamed(w, c->asString());
-        std::vector<engine::GameObject*> objects;
-        for (engine::Component* comp : w.findComponentsOfType(type, false))
-            if (std::find(objects.begin(), objects.end(), &comp->gameObject()) == objects.end())
-                objects.push_back(&comp->gameObject());
-        if (objects.size() != 1)
-            throw CommandError(std::to_string(objects.size()) + " active objects carry " +
-                               type.name + "; name the one meant with \"path\"");
-        return objects.front();
-    }
-    if (!in.find("name") && !in.find("path") && !in.find("field"))
-        throw CommandError("name the object with \"name\", \"path\" or \"component\"");
-    engine::GameObject* o = objectFromInput(w, in, ObjectKind::World);
-    if (!o->activeInHierarchy())
-        throw CommandError("'" + o->path() + "' is switched off: nothing can reach it");
-    return o;
-}
-
-bool carriedBy(const engine::Collider& c, const engine::GameObject& mover) {
-    return c.gameObject().isChildOf(mover);
-}
-
-// The floor under a point: the first solid surface a ray down from just above it meets.
-std::optional<float> floorUnder(engine::PhysicsWorld& pw, Vec3 p, float above, float depth) {
-    Vec3 from{p.x, p.y + above, p.z};
-    auto hit = pw.raycast(from, {0, -1, 0}, above + depth, engine::kAllLayers,
-                          engine::QueryTriggers::Ignore);
-    if (!hit) return std::nullopt;
-    return hit->point.y;
-}
 
 void stopBody(engine::GameObject& car) {
     if (auto* rb = car.getComponent<engine::Rigidbody>()) {
@@ -121,29 +63,8 @@ Value gotoCommand(DriverContext& ctx, const Value& in) {
     mover->transform().setPosition(p);
     Value out = Value::object();
     out.set("mover", mover->path());
-    out.set("position", vec3(p));
+    out.set("position", vec3Value(p));
     return out;
-}
-
-// Where the interaction ray should meet the thing: the middle of a collider the ray reports
-// as the thing (solid ones first).
-std::optional<Vec3> aimPoint(engine::GameObject& target) {
-    const engine::Collider* best = nullptr;
-    for (auto* c : target.getComponentsInChildren<engine::Collider>()) {
-        if (!c->isActiveAndEnabled() || &c->hitObject() != &target) continue;
-        if (!best || (best->isTrigger && !c->isTrigger)) best = c;
-    }
-    if (!best) return std::nullopt;
-    return best->worldShape().center;
-}
-
-bool capsuleFits(engine::PhysicsWorld& pw, Vec3 feet, const engine::GameObject& mover) {
-    for (float h : {0.45f, 0.9f, 1.45f})
-        for (engine::Collider* c :
-             pw.overlapSphere({feet.x, feet.y + h, feet.z}, 0.38f, engine::kAllLayers,
-                              engine::QueryTriggers::Ignore))
-            if (!carriedBy(*c, mover)) return false;
-    return true;
 }
 
 Value lookCommand(DriverContext& ctx, const Value& in) {
@@ -189,7 +110,7 @@ Value lookCommand(DriverContext& ctx, const Value& in) {
             auto seen = game::castLookRay(w);
             if (!seen || seen->object != target) continue;
             Value out = Value::object();
-            out.set("position", vec3(feet));
+            out.set("position", vec3Value(feet));
             out.set("distance", engine::floatValue(engine::length(toAim)));
             out.set("hit", target->path());
             return out;
@@ -208,10 +129,10 @@ Value interactCommand(DriverContext& ctx, const Value&) {
     engine::GameObject* button = objectFromInput(w, f, ObjectKind::Ui);
     // Pressed like a finger would: a hidden button takes nothing (and the touch goes to
     // whatever lies under it).
-    engine::GameObject* hit = nullptr;
+    std::string hit;
     if (engine::isShownOnCanvas(*button)) hit = es->tap(es->screenCenterOf(*button));
     Value out = Value::object();
-    out.set("hit", hit ? Value(hit->path()) : Value());
+    out.set("hit", hit.empty() ? Value() : Value(hit));
     auto seen = game::castLookRay(w);
     out.set("looking", seen ? Value(seen->object->path()) : Value());
     return out;

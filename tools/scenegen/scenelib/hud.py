@@ -11,8 +11,10 @@ def main_panel():
                 [image(WHITE, HUD + "pill.png", raycast=False)], [
                     picture("Coin", rt((0, 0.5), pivot=(0, 0.5), pos=(14, 0), size=(46, 46)),
                             UI + "coin.png"),
-                    label("CashText", "0", rt((0, 0), (1, 1), pos=(30, 0), size=(-80, 0)), 34,
-                          GOLD, "middleLeft", bold=True),
+                    # Pivoted on its left edge: the swell of a cash change grows away from the
+                    # coin instead of sliding the first digit under it.
+                    label("CashText", "0", rt((0, 0), (1, 1), pivot=(0, 0.5), pos=(70, 0),
+                                              size=(-80, 0)), 34, GOLD, "middleLeft", bold=True),
                 ])
     clock = node("TimePill", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(210, 66)),
                  [image(WHITE, HUD + "pill.png", raycast=False)], [
@@ -159,9 +161,9 @@ def lose_panel():
 
 
 def tab_row(names, calls_of, width):
-    """Tab controls across the top of a shop window."""
+    """Tab controls across the top of a shop window, clear of its close control."""
     n = len(names)
-    w = min(230, (width - 80 - (n - 1) * 12) / n)
+    w = min(230, (width - 200 - (n - 1) * 12) / n)
     start = -((n - 1) * (w + 12)) / 2
     return [button("Tab%d" % i, rt((0.5, 1), pivot=(0.5, 1), pos=(start + i * (w + 12), -86),
                                    size=(w, 56)), name, calls_of(i), col=NAVY, size=24)
@@ -169,19 +171,27 @@ def tab_row(names, calls_of, width):
 
 
 def item_card(name, caption, price, icon, calls, tag=None, price_text=None):
-    return button(name, rt(size=(190, 250)), None, calls, col="#2c3a58", tag=tag, children=[
+    card = button(name, rt(size=(190, 250)), None, calls, col="#2c3a58", tag=tag, children=[
         picture("Picture", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -12), size=(166, 110)), icon),
         label("Caption", caption, rt((0.5, 0), pivot=(0.5, 0), pos=(0, 70), size=(176, 60)), 21,
               WHITE, bold=True),
         label("Price", price_text or str(price), rt((0.5, 0), pivot=(0.5, 0), pos=(0, 22),
                                                     size=(176, 40)), 26, GOLD, bold=True),
     ])
+    # An owned item's card says so instead of its price.
+    card["components"].append(comp("ShopCard"))
+    return card
 
 
-def shop_grid(name, cards, active, columns=5, cell=(190, 250)):
-    return node(name, stretch((60, 190), (0, -58)), [
-        comp("GridLayoutGroup", cellSize=list(cell), cellSpacing=[16, 16], columns=columns,
-             padding={"left": 8, "right": 8, "top": 4, "bottom": 4})], cards, active=active)
+def shop_grid(name, path, cards, active, cell=(190, 250), rect=None):
+    """A tab of cards: as many per row as fit, in a list that scrolls when they need more
+    rows than the window has room for (drag it, as on a phone)."""
+    content = node("Content", rt((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0)), [
+        comp("GridLayoutGroup", cellSize=list(cell), cellSpacing=[16, 16], columns=0,
+             fitContent=True, padding={"left": 8, "right": 8, "top": 4, "bottom": 4})], cards)
+    return node(name, rect or stretch((80, 190), (0, -58)), [
+        image("#00000000"), comp("ScrollRect", content=path + "/" + name + "/Content")],
+        [content], active=active)
 
 
 STORE_ICONS = {"PCs": "textures/world/screen_pc.png",
@@ -201,7 +211,8 @@ def online_panel(store):
                 calls = [ui_call("OnlinePurchase", name)]
                 icon = STORE_ICONS[tab["tab"]]
             cards.append(item_card(name, caption, price, icon, calls))
-        tabs.append(shop_grid(tab["tab"], cards, active=(i == 0)))
+        tabs.append(shop_grid(tab["tab"], "Canvas/OnlinePanel/Window/Tabs", cards,
+                              active=(i == 0)))
     body = tab_row([t["tab"] for t in store], lambda i: [ui_call("OnlineStorePanelOnOff", i)],
                    1120)
     body.append(node("Tabs", stretch(), [], tabs))
@@ -221,11 +232,11 @@ def paint_panel(surfaces):
             cards.append(item_card(name, caption, price, tex, calls,
                                    tag="TextureButton" if price > 0 else None,
                                    price_text=str(price) if price > 0 else "FREE"))
-        tabs.append(shop_grid(s["tab"].replace(" ", ""), cards, active=False, columns=7,
-                              cell=(140, 230)))
+        tabs.append(shop_grid(s["tab"].replace(" ", ""), "Canvas/PaintPanel/Window/Tabs",
+                              cards, active=False, cell=(130, 230)))
     for t in tabs:
-        for c in t["children"]:
-            _narrow_card(c, 140, 230)
+        for c in t["children"][0]["children"]:
+            _narrow_card(c, 130, 230)
     body = tab_row([s["tab"] for s in surfaces], lambda i: [
         ui_call("PaintPanelOnOff", i),
         director_call("SelectObjectWhichIsToBeTextured", surfaces[i]["object"])], 1120)
@@ -262,11 +273,11 @@ def pawn_panel(paintings):
                  [director_call("GrantPainting", name)])
         card = item_card(name, caption, price, "textures/world/painting%d.png" % (i + 1), calls,
                          price_text=str(price) if price > 0 else "FREE")
-        _narrow_card(card, 140, 250)
+        _narrow_card(card, 130, 250)
         card["children"][0]["components"][0]["sizeDelta"] = [112, 140]
         cards.append(card)
-    grid = shop_grid("Paintings", cards, active=True, columns=7, cell=(140, 250))
-    grid["components"][0] = stretch((60, 140), (0, -40))
+    grid = shop_grid("Paintings", "Canvas/PawnPanel/Window", cards, active=True,
+                     cell=(130, 250), rect=stretch((80, 140), (0, -40)))
     hint = label("Hint", "Tap a painting to choose it, tap it again to buy it. It hangs in "
                  "your café at once.", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 34), size=(900, 70)),
                  24, "#b0bec5")
@@ -282,7 +293,11 @@ def texture_choices():
                  padding={"left": 8, "right": 8, "top": 8, "bottom": 8})]),
         node("Templates", rt(), [], [
             node("TextureChoice", rt(size=(112, 112)), [
-                comp("RawImage", color=WHITE), comp("Button")]),
+                comp("RawImage", color=WHITE), comp("Button")], [
+                    # The texture's name over the foot of its picture.
+                    node("Caption", rt((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 30)),
+                         [image("#000000b3", raycast=False)],
+                         [label("Name", "", stretch((6, 0)), 16, WHITE, bold=True)])]),
         ], active=False),
     ]
 
@@ -296,6 +311,13 @@ def main_canvas(shop):
     children.extend(texture_choices())
     children.append(node("FadeInImage", stretch(), [image(WHITE), comp("ImageFadeBlack")],
                          active=False))
+    # Edit mode says what to do from its first moment, over its fade too.
+    children.append(node("EditModeHint", rt((0.5, 1), pivot=(0.5, 1), pos=(0, -120),
+                                            size=(900, 70)),
+                         [image("#1b2438d9", raycast=False)],
+                         [label("Text", "EDIT MODE: tap the floor, a wall or the ceiling, then "
+                                "pick its new look below. DONE when you are finished.",
+                                stretch((30, 8)), 24, WHITE)], active=False))
     children.extend([
         info_panel(), pause_panel(), confirm_exit(), level0_panel(),
         level4_panel(counter["My"]), level7_panel(counter["Logo1"]),
@@ -354,6 +376,7 @@ def ui_manager(shop):
         PurchaseLogoBtn=c + "Level7Panel/Window/PurchaseLogoBtn",
         EnterEditMode=c + "MainPanel/EnterEditMode",
         ExitEditButton=c + "ExitEditButton",
+        EditModeHint=c + "EditModeHint",
         InteractButton=c + "MainPanel/InteractButton",
         CarIndicator=indicators(),
     )

@@ -143,7 +143,7 @@ def parking():
                            collider=False))
     return obj("Parking", children=[
         block("Lot", (46, 0.015, -15), (20, 0.02, 14), "#ffffff", TEX + "road.png", (2, 2),
-              collider=False),
+              collider=False, tag="Road"),
         obj("Lines", children=lines),
         obj("ParkingSign", pos=(46, 0, -22.4), active=False, children=[
             block("Post", (0, 1.4, 0), (0.15, 2.8, 0.15), "#37474f"),

@@ -117,10 +117,11 @@ def ground_and_streets():
                    comp("NavMeshSurface", includeChildren=False)]),
         # Roads are pictures on the ground (cars drive on the ground's collider). Main Street
         # is the cross street's picture turned a quarter, so its lines run east-west.
-        obj("MainStreet", pos=(0, 0.01, 0), rot=(0, 90, 0), scale=(10, 0.02, 160),
+        # Tagged "Road": the pieces a driver plans routes on.
+        obj("MainStreet", pos=(0, 0.01, 0), rot=(0, 90, 0), scale=(10, 0.02, 160), tag="Road",
             comps=[mesh("cube", "#ffffff", road, (1, 16))]),
         block("CrossStreet", (0, 0.012, 0), (10, 0.02, 120), "#ffffff", road, (1, 12),
-              collider=False),
+              collider=False, tag="Road"),
     ]
     # Pavements: strips along both sides of both streets, cut at the crossroads.
     strips = []

@@ -89,5 +89,5 @@ def dialog(name, title, size, body, title_col=TEAL, active=False):
 
 def close_cross(calls):
     """The round close control in a window's top-right corner."""
-    return button("CloseButton", rt((1, 1), pivot=(0.5, 0.5), pos=(-34, -34), size=(64, 64)),
+    return button("CloseButton", rt((1, 1), pivot=(0.5, 0.5), pos=(-60, -60), size=(64, 64)),
                   None, calls, col=RED, sprite=HUD + "round.png", icon=UI + "icon_close.png")
