@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace game {
@@ -21,8 +22,10 @@ constexpr float kCheckEvery = 0.25f;
 // more than 60 degrees away from the sky.
 constexpr float kStill = 0.5f;
 constexpr float kTippedUpY = 0.5f;
-// Cars come back a little above the road and drop onto their wheels.
+// Cars come back a little above the road and drop onto their wheels; a car on its roof looks
+// this far up and down for the ground under it.
 constexpr float kCarDrop = 0.4f;
+constexpr float kCarReach = 3.0f;
 
 std::string placeText(engine::Vec3 p) {
     char buf[64];
@@ -144,8 +147,12 @@ void KeepInTown::rightIfTipped(Watched& w, float dt) {
     w.tippedFor = tipped && still ? w.tippedFor + dt : 0;
     if (w.tippedFor < RightingDelay) return;
     w.tippedFor = 0;
-    o.transform().setPositionAndRotation(o.transform().position() + engine::Vec3::up() * kCarDrop,
-                                         upright(r));
+    // Just above the ground under it (it may lie on something), else a little above itself.
+    engine::Vec3 p = o.transform().position();
+    auto* physics = world().get<engine::PhysicsWorld>();
+    auto floor = physics ? physics->staticFloorBelow(p, kCarReach, kCarReach) : std::nullopt;
+    p.y = (floor ? floor->y : p.y) + kCarDrop;
+    o.transform().setPositionAndRotation(p, upright(r));
     rb->setVelocity({});
     rb->setAngularVelocity({});
     world().log().info("'" + o.path() + "' lay on its side; set back on its wheels");

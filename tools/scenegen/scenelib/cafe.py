@@ -9,7 +9,7 @@ from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
 HEIGHT = 3.8
-DOOR_X0, DOOR_X1, DOOR_H = 18.6, 21.6, 2.5
+DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.6, 2.5
 WALL_COL = "#e8d5b5"
 MY_TEX = "textures/MyTexture/"
 
@@ -290,8 +290,8 @@ def cafe(starts):
         quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
         quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
         door(),
-        obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
-            box((3.4, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
+        obj("DoorVolume", pos=((DOOR_X0 + DOOR_X1) / 2, 1.25, 8.9), comps=[
+            box((DOOR_X1 - DOOR_X0 + 0.4, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
         obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
             box((X1 - X0 - 2 * WALL, HEIGHT, Z1 - Z0 - 2 * WALL), trigger=True),
             comp("InCafe")]),
@@ -303,8 +303,9 @@ def cafe(starts):
 
 
 # Litter: rows across the café floor, clear of the furniture (scenegen checks every piece
-# lies on the floor, outside furniture and within a broom's reach of the door's side).
-LITTER_ROWS = (12.1, 15.6, 19.3, 23.0)
+# lies on the floor, outside furniture and within a broom's reach of the door's side), the
+# first row past the open door's edge so that nobody sweeps into the corner behind it.
+LITTER_ROWS = (13.4, 16.6, 19.8, 23.0)
 LITTER_COLUMNS = (15.2, 17.4, 19.6, 21.8, 24.2, 26.6)
 
 

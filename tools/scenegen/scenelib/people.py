@@ -1,4 +1,5 @@
 """The player's walking character and the café's customers with their two loops."""
+from .cafe import DOOR_X0
 from .core import box, comp, mesh, obj, prefab
 
 PLAYER_START = (19.0, 0.0, -7.5)   # on the pavement in front of the home, facing the café
@@ -30,16 +31,22 @@ def player():
 # have eight points, so a customer's one index means the same stretch on either loop. The
 # café loop is a ring, never a there-and-back: customers go in by the west half of the
 # doorway and come out by its east half, and walk the pavement west on its road side and
-# east on its shop side, so no two ever meet head on in the door. Each point has two
-# neighbours a step to either side (its lane), and customers take the three lanes in turn,
-# so ten of them walking close together never all crowd one spot.
+# east on its shop side, so no two ever meet head on in the door. Each point has neighbours
+# to either side (lanes), and customers take the five lanes in turn, so ten of them walking
+# close together never crowd one spot: no two customers close to each other ever head for
+# the same point.
 OUTDOOR = [(36, 6.5, (0, 0.7)), (22, 6.5, (0, 0.7)), (4, 6.5, (0, 0.7)), (-12, 6.5, (0.7, 0)),
            (-12, -6.5, (0.7, 0)), (4, -6.5, (0, 0.7)), (22, -6.5, (0, 0.7)),
            (36, -6.5, (0.7, 0))]
-THROUGH_CAFE = [(34.5, 6.6, (0.8, 0)), (28, 5.4, (0.9, 0)), (19.3, 5.6, (0, 0.7)),
-                (19.3, 13.4, (0, 0.8)), (15.5, 19.0, (0.6, 0.6)), (21.5, 24.5, (0.8, 0)),
+THROUGH_CAFE = [(34.5, 6.6, (0.8, 0)), (28, 5.4, (0.9, 0)), (DOOR_X0 + 0.5, 5.6, (0, 0.7)),
+                (DOOR_X0 + 0.5, 13.4, (0, 0.8)), (15.5, 19.0, (0.6, 0.6)), (21.5, 24.5, (0.8, 0)),
                 (25.5, 15.0, (0.6, -0.6)), (22.2, 13.0, (0.7, 0))]
-LANES = ("", "L", "R")  # the point itself, then its neighbours on either side
+# Lanes: the point itself, then neighbours half a step and a step to either side.
+LANES = (("", 0), ("L", -0.5), ("R", 0.5), ("LL", -1), ("RR", 1))
+
+# Walking speeds (m/s): people walk at their own pace, so a crowd strung out along the loop
+# does not close up into one knot.
+SPEEDS = (2.2, 2.0, 2.35, 2.1, 2.3, 1.95, 2.25, 2.05, 2.4, 2.15)
 
 SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66bb6a",
           "#29b6f6", "#ec407a", "#78909c")
@@ -48,7 +55,7 @@ SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66
 def _points(prefix, loop):
     out = []
     for i, (x, z, (dx, dz)) in enumerate(loop):
-        for lane, side in zip(LANES, (0, -1, 1)):
+        for lane, side in LANES:
             px, pz = x + side * dx, z + side * dz
             out.append(obj("%s%d%s" % (prefix, i, lane),
                            pos=(px, 0.05 if 10 < pz < 28 and 10 < px < 34 else 0.0, pz)))
@@ -65,7 +72,7 @@ def customers(count=10):
     n = len(OUTDOOR)
     people = []
     for k in range(count):
-        lane = LANES[k % len(LANES)]
+        lane = LANES[k % len(LANES)][0]
         order = [(k + i) % n for i in range(n)]
         out = ["Waypoints/Out%d%s" % (i, lane) for i in order]
         inside = ["Waypoints/In%d%s" % (i, lane) for i in order]
@@ -75,7 +82,8 @@ def customers(count=10):
                              pos=(x, 0, z), active=False, override={
                                  "Body/Torso": {"components": [{"type": "MeshRenderer",
                                                                 "material": {"color": SHIRTS[k]}}]}},
-                             comps=[comp("CustomerWandering", waypoints=out,
+                             comps=[comp("NavMeshAgent", speed=SPEEDS[k % len(SPEEDS)]),
+                                    comp("CustomerWandering", waypoints=out,
                                          Inwaypoints=inside)]))
     return obj("Customers", children=people)
 
