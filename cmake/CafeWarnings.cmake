@@ -7,6 +7,7 @@ if(CAFE_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(cafe_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_include_directories(cafe_options INTERFACE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(cafe_options INTERFACE
-    CAFE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_include_directories(cafe_options INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+
+# The version the packages carry, for --version.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/cafe_version.h.in ${CMAKE_BINARY_DIR}/generated/cafe_version.h @ONLY)

@@ -15,7 +15,9 @@ std::string usage() {
            "  --db FILE          the SQLite database (default cafe-backend.sqlite3)\n"
            "  --threads N        request threads (default 8)\n"
            "  --session-hours N  how long a login stays valid (default 24)\n"
-           "  --quiet            no line per request\n";
+           "  --quiet            no line per request\n"
+           "  --help             this text\n"
+           "  --version          the server's version\n";
 }
 
 namespace {
@@ -53,6 +55,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         bool ok = true;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--title") {
@@ -75,7 +79,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         if (!ok) return std::nullopt;
     }
-    if (!o.help && o.api.titleId.empty()) {
+    if (!o.help && !o.version && o.api.titleId.empty()) {
         error = "--title ID is needed: the game title this server serves";
         return std::nullopt;
     }

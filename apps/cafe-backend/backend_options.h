@@ -15,6 +15,7 @@ struct Options {
     services::backend::ApiSettings api;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Nothing, with `error` set, on a bad command line.

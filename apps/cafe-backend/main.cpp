@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "apps/cafe-backend/backend_options.h"
+#include "cafe_version.h"
 #include "services/backend/backend_store.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << cafe_backend::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "cafe-backend " CAFE_VERSION "\n";
         return 0;
     }
 

@@ -1,7 +1,10 @@
 #include "apps/cafe/game_app.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 #include "engine/core/application.h"
 #include "engine/input/input.h"
@@ -23,6 +26,28 @@ bool makeDirs(const std::string& path) {
         }
         if (i < path.size()) partial += path[i];
     }
+    return true;
+}
+
+bool usableDataDir(const std::string& dir, std::string& why) {
+    if (!makeDirs(dir)) {
+        why = std::string("it can't be created (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = "it is not a folder";
+        return false;
+    }
+    // Only a real write shows the folder takes files (permissions, a read-only disk).
+    std::string probe = dir + "/.write-test";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::string("nothing can be written in it (") + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 
@@ -59,9 +84,18 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 
     engine::WorldConfig cfg;
     cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    if (cfg.assetsRoot.empty()) {
+        error =
+            "can't find the game's assets (neither installed beside the program nor in a "
+            "build tree); give --assets DIR or set CAFE_ASSETS";
+        return nullptr;
+    }
     cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    if (!makeDirs(cfg.dataDir)) {
-        error = "can't create the data folder " + cfg.dataDir;
+    // A game that can't save must not look as if it did: a data folder that can't be used
+    // stops the start with a clear message (nothing is played that would then be lost).
+    if (std::string why; !usableDataDir(cfg.dataDir, why)) {
+        error = "the data folder " + cfg.dataDir + " can't be used: " + why +
+                " (choose another with --data-dir)";
         return nullptr;
     }
     cfg.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(::time(nullptr));

@@ -1,12 +1,17 @@
 // The game: plays in its window, or runs a driver script (see README: "The driver").
+#include <csignal>
 #include <fstream>
 #include <iostream>
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
 #include "apps/cafe/options.h"
+#include "cafe_version.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit must not end the game: a write past it fails (and is dropped, or
+    // reported) instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
     std::string error;
     auto options = cafe::parseOptions(args, error);
@@ -16,6 +21,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << cafe::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "cafe " CAFE_VERSION "\n";
         return 0;
     }
 

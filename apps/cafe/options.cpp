@@ -12,10 +12,27 @@ namespace cafe {
 std::string usage() {
     return "usage: cafe [--headless] [--script FILE|-] [--data-dir DIR] [--seed N]\n"
            "            [--backend off|embedded|URL] [--time-url URL] [--ads none|ready|scripted]\n"
-           "            [--fps 30|60] [--size WIDTHxHEIGHT] [--assets DIR]\n"
+           "            [--fps 30|60] [--size WIDTHxHEIGHT] [--assets DIR] [--help] [--version]\n"
            "Without --script the game plays in its window. With --script, the game reads driver\n"
            "commands (JSON Lines) from FILE or standard input and answers each on standard "
-           "output.\n";
+           "output.\n"
+           "  --headless          no window, no sound device (needs --script)\n"
+           "  --script FILE|-     driver commands from FILE, or standard input for -\n"
+           "  --data-dir DIR      where the record, preferences and log live\n"
+           "                      (default $XDG_DATA_HOME/gaming-cafe)\n"
+           "  --seed N            seed of the game's random numbers (scripted runs repeat)\n"
+           "  --backend off|embedded|URL\n"
+           "                      the game back-end: none, one inside the game (default), or\n"
+           "                      a server's http(s):// address\n"
+           "  --time-url URL      where the daily reward asks the time\n"
+           "  --ads none|ready|scripted\n"
+           "                      the stand-in advertising service's behaviour (default ready)\n"
+           "  --fps 30|60         the window's frame-rate cap (default 60)\n"
+           "  --size WIDTHxHEIGHT the window's size (default 1280x720)\n"
+           "  --assets DIR        the game's assets (default: $CAFE_ASSETS, else the installed\n"
+           "                      ones, else the build tree's)\n"
+           "  --help              this text\n"
+           "  --version           the game's version\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +50,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--script") {
             auto v = value("a file name or -");
             if (!v) return std::nullopt;
@@ -100,7 +119,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.headless && o.script.empty()) {
+    if (o.headless && o.script.empty() && !o.help && !o.version) {
         error = "--headless needs --script FILE|- (there is nothing to play without a window)";
         return std::nullopt;
     }
@@ -126,21 +145,24 @@ static bool isDir(const std::string& p) {
 std::string findAssetsDir(const std::string& given, const std::string& argv0) {
     if (!given.empty()) return given;
     if (const char* env = std::getenv("CAFE_ASSETS"); env && *env) return env;
-    // Next to the program, or up to three folders above it (the build tree).
     std::string exe = argv0;
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) exe.assign(buf, static_cast<size_t>(n));
     std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+    auto resolved = [](const std::string& path) {
+        char real[4096];
+        return ::realpath(path.c_str(), real) ? std::string(real) : path;
+    };
+    // Installed: the data folder beside the program's (bin/../share/gaming-cafe).
+    std::string installed = dir + CAFE_DATA_FROM_BIN "/assets";
+    if (isDir(installed + "/scenes")) return resolved(installed);
+    // A build tree: the source tree's assets a few folders above the program.
     for (int up = 0; up < 5; ++up) {
-        if (isDir(dir + "assets/scenes")) {
-            char real[4096];
-            std::string found = dir + "assets";
-            return ::realpath(found.c_str(), real) ? std::string(real) : found;
-        }
+        if (isDir(dir + "assets/scenes")) return resolved(dir + "assets");
         dir += "../";
     }
-    return std::string(CAFE_SOURCE_DIR) + "/assets";
+    return {};
 }
 
 }  // namespace cafe

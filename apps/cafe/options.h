@@ -22,6 +22,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv. On a bad command line returns nothing and sets `error`.
@@ -30,7 +31,8 @@ std::string usage();
 
 // Where the game keeps its files unless --data-dir says otherwise.
 std::string defaultDataDir();
-// The assets folder: --assets, $CAFE_ASSETS, next to the program, or the source tree.
+// The assets folder: --assets, $CAFE_ASSETS, the installed data folder beside the program,
+// or a build tree's source folder above it. Empty when there is none.
 std::string findAssetsDir(const std::string& given, const std::string& argv0);
 
 }  // namespace cafe

@@ -25,38 +25,70 @@ Log::~Log() {
 bool Log::openFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (file_) std::fclose(file_);
+    path_ = path;
     file_ = std::fopen(path.c_str(), "a");
+    fileBytes_ = 0;
+    if (file_ && std::fseek(file_, 0, SEEK_END) == 0)
+        if (long at = std::ftell(file_); at > 0) fileBytes_ = static_cast<size_t>(at);
     return file_ != nullptr;
+}
+
+void Log::setTailLimit(size_t lines) {
+    std::lock_guard lock(mutex_);
+    tailLimit_ = lines == 0 ? 1 : lines;
+    while (lines_.size() > tailLimit_) {
+        lines_.pop_front();
+        ++dropped_;
+    }
 }
 
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     lines_.push_back({level, std::string(text)});
+    if (lines_.size() > tailLimit_) {
+        lines_.pop_front();
+        ++dropped_;
+    }
     if (echo_) {
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
                      text.data());
     }
-    if (file_) {
-        char stamp[32];
-        std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-        std::fprintf(file_, "%s [%s] %.*s\n", stamp, levelName(level),
-                     static_cast<int>(text.size()), text.data());
-        std::fflush(file_);
-    }
+    if (file_) writeToFile(level, text);
+}
+
+void Log::writeToFile(LogLevel level, std::string_view text) {
+    if (fileBytes_ >= fileLimit_) rotate();
+    if (!file_) return;
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    int n = std::fprintf(file_, "%s [%s] %.*s\n", stamp, levelName(level),
+                         static_cast<int>(text.size()), text.data());
+    // A failed write (a full disk) loses this line only; the next one tries again.
+    if (n > 0) fileBytes_ += static_cast<size_t>(n);
+    if (std::fflush(file_) != 0) std::clearerr(file_);
+}
+
+void Log::rotate() {
+    std::fclose(file_);
+    std::string old = path_ + ".1";
+    std::rename(path_.c_str(), old.c_str());
+    file_ = std::fopen(path_.c_str(), "w");
+    fileBytes_ = 0;
 }
 
 size_t Log::size() const {
     std::lock_guard lock(mutex_);
-    return lines_.size();
+    return dropped_ + lines_.size();
 }
 
 std::vector<LogLine> Log::linesSince(size_t index) const {
     std::lock_guard lock(mutex_);
-    if (index >= lines_.size()) return {};
-    return {lines_.begin() + static_cast<std::ptrdiff_t>(index), lines_.end()};
+    size_t from = index < dropped_ ? 0 : index - dropped_;
+    if (from >= lines_.size()) return {};
+    return {lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end()};
 }
 
 bool Log::contains(std::string_view text) const {

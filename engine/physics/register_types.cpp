@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/first_person_controller.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/turn_with.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/setup.h"
 
@@ -18,6 +19,7 @@ void registerPhysicsTypes(Registry& registry) {
     registerType<CharacterController, Collider>(registry, "CharacterController");
     registerType<Rigidbody>(registry, "Rigidbody");
     registerType<FirstPersonController>(registry, "FirstPersonController");
+    registerType<TurnWith>(registry, "TurnWith");
     registerType<VehicleController>(registry, "VehicleController");
     registerType<CarCamera>(registry, "CarCamera");
 }

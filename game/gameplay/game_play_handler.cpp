@@ -299,6 +299,8 @@ void GamePlayHandler::winLevel(int l) {
     if (!data || data->LevelCompleted > l) return;
     world().prefs().setInt("LevelReached", l + 1);
     data->LevelCompleted = l + 1;
+    // Saved when it lands: quitting during the closing sequence keeps the level won.
+    links::sendRecord(world());
 }
 
 void GamePlayHandler::describe(engine::TypeBuilder<GamePlayHandler>& t) {

@@ -13,6 +13,7 @@ namespace game {
 void TimeInGame::start() {
     if (GameData* data = links::record({})) TotalTime = data->TimeInGame;
     invokeRepeating("SendData", 10, 10);
+    counting_ = true;
 }
 
 void TimeInGame::update(float dt) {
@@ -33,6 +34,12 @@ void TimeInGame::update(float dt) {
         if (UIManager* ui = UIManager::instance.get()) ui->DeductCash(kHourlyCharge);
         links::sendRecord(world());
     }
+}
+
+void TimeInGame::onDestroy() {
+    // The scene's end (a change of scene, or quitting) saves the play time since the last
+    // periodic save (only when it counted: level 0 has no play time to keep).
+    if (counting_) links::sendRecord(world());
 }
 
 void TimeInGame::SendData() {

@@ -16,6 +16,7 @@ class TimeInGame : public engine::Component {
   public:
     void start() override;
     void update(float dt) override;
+    void onDestroy() override;
 
     void SendData();  // repeating: 10 s after start, then every 10 s
     void Check();     // delayed: re-arms the hourly charge 5 s after it
@@ -25,9 +26,10 @@ class TimeInGame : public engine::Component {
     static void describe(engine::TypeBuilder<TimeInGame>& t);
 
   private:
-    double TotalTime = 0;  // seconds of play
-    int32_t hours = 0;     // whole seconds into the current hour
-    bool chk = true;       // the hourly charge is armed (re-armed 5 s after a charge)
+    double TotalTime = 0;    // seconds of play
+    int32_t hours = 0;       // whole seconds into the current hour
+    bool chk = true;         // the hourly charge is armed (re-armed 5 s after a charge)
+    bool counting_ = false;  // started: there is play time to save when the scene ends
 };
 
 inline constexpr int kHourlyCharge = 50000;

@@ -3,6 +3,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "engine/core/world.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/online/leaderboard_manager.h"
@@ -243,14 +245,35 @@ void CloudProfileManager::UpdatePlayerStat(const std::string& nameOfStat, int32_
     }
 }
 
+namespace {
+
+// An id the logins can send: installationId() makes 32 hex digits; anything of letters,
+// digits, '-' and '_' that fits the back-end's limit is taken as it is.
+bool isInstallationId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 &&
+           id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
+               std::string::npos;
+}
+
+}  // namespace
+
 std::string CloudProfileManager::installationId() {
     if (!installationId_.empty()) return installationId_;
     // Made once per installation, from the system's random source (not the game's seeded
     // one: two installations started with the same seed must not share it).
     std::string file =
         world().config().dataDir.empty() ? "" : world().config().dataDir + "/device-id";
-    if (auto saved = file.empty() ? std::nullopt : engine::readFile(file);
-        saved && !saved->empty()) {
+    auto saved = file.empty() ? std::nullopt : engine::readFile(file);
+    if (saved && !saved->empty() && !isInstallationId(*saved)) {
+        // A damaged id would make every login fail for good: it is kept aside and the
+        // installation gets a new one (and with it a new account).
+        std::string aside = file + ".damaged";
+        bool kept = std::rename(file.c_str(), aside.c_str()) == 0;
+        world().log().warning("The installation id in " + file + " is damaged; a new one is made" +
+                              (kept ? " and the old one kept in " + aside : ""));
+        saved.reset();
+    }
+    if (saved && !saved->empty()) {
         installationId_ = *saved;
     } else {
         installationId_ = backend::randomHex(16);

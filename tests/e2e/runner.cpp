@@ -1,6 +1,6 @@
 // Plays one end-to-end script through the game binary and checks the answers.
 //
-//   cafe-e2e <path to cafe> <script.jsonl>
+//   cafe-e2e <path to cafe> <script.jsonl> [--size WIDTHxHEIGHT]
 //
 // A script is driver input (JSON Lines). Any command may carry an "expect" object: every
 // member in it must match the answer. A matched value is compared exactly, except objects,
@@ -16,6 +16,7 @@
 // Directive lines:
 //   #! args --ads scripted   extra command-line arguments for every run of this script
 //   #! restart               end this run and start the game again on the same data folder
+//   #! window                play in the window (for screenshots), not headless
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,7 +138,7 @@ bool matches(const Value& want, const Value* got, std::string& why, const std::s
 
 // Runs the game on `input`, returning its standard output lines.
 std::vector<std::string> runGame(const std::string& cafe, const std::vector<std::string>& args,
-                                 const std::string& input, int& status) {
+                                 const std::string& input, bool window, int& status) {
     std::string scriptPath = std::filesystem::temp_directory_path() /
                              ("cafe-e2e-" + std::to_string(::getpid()) + ".jsonl");
     std::ofstream(scriptPath) << input;
@@ -148,7 +149,8 @@ std::vector<std::string> runGame(const std::string& cafe, const std::vector<std:
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<std::string> full = {cafe, "--headless", "--script", scriptPath};
+        std::vector<std::string> full = {cafe, "--script", scriptPath};
+        if (!window) full.insert(full.begin() + 1, "--headless");
         full.insert(full.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : full)
@@ -177,8 +179,12 @@ std::vector<std::string> runGame(const std::string& cafe, const std::vector<std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: cafe-e2e <cafe binary> <script.jsonl>\n";
+    // --size: the window (or headless screen) the script plays at; "{size}" in the script
+    // stands for it, so one script can name its screenshots for each size it runs at.
+    std::string size;
+    if (argc == 5 && std::string(argv[3]) == "--size") size = argv[4];
+    if (argc != 3 && size.empty()) {
+        std::cerr << "usage: cafe-e2e <cafe binary> <script.jsonl> [--size WIDTHxHEIGHT]\n";
         return 2;
     }
     std::string cafe = argv[1], scriptFile = argv[2];
@@ -188,12 +194,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> extra;
+    if (!size.empty()) extra = {"--size", size};
+    bool window = false;
     std::vector<std::vector<Line>> runs(1);
     std::vector<std::string> runText(1);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        for (size_t at; !size.empty() && (at = raw.find("{size}")) != std::string::npos;)
+            raw.replace(at, 6, size);
+        if (raw.rfind("#! window", 0) == 0) {
+            window = true;
+            continue;
+        }
         if (raw.rfind("#! args", 0) == 0) {
             std::istringstream ss(raw.substr(7));
             for (std::string a; ss >> a;)
@@ -228,7 +242,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (size_t r = 0; r < runs.size(); ++r) {
         int status = 0;
-        auto answers = runGame(cafe, args, runText[r], status);
+        auto answers = runGame(cafe, args, runText[r], window, status);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::cerr << scriptFile << ": run " << r + 1 << " ended with status " << status << "\n";
             ++failures;

@@ -189,3 +189,42 @@ TEST_F(DriverSession, HeldKeysAndADraggedStickWalkTheCharacter) {
     ask(R"({"cmd": "step", "seconds": 0.5})");
     EXPECT_NEAR(z(), back, 0.1f) << "the stick springs back when the finger lifts";
 }
+
+TEST(GameStart, ADataFolderThatCantBeUsedStopsTheStartWithAClearMessage) {
+    testing_support::TempDir dir;
+    std::string plainFile = dir.write("not-a-folder", "x");
+    for (const std::string& dataDir : {plainFile, plainFile + "/below"}) {
+        cafe::Options o;
+        o.headless = true;
+        o.script = "-";
+        o.dataDir = dataDir;
+        o.assetsDir = std::string(CAFE_SOURCE_DIR) + "/assets";
+        std::string error;
+        EXPECT_FALSE(cafe::GameApp::create(o, "cafe", error)) << dataDir;
+        EXPECT_NE(error.find("the data folder " + dataDir + " can't be used"), std::string::npos)
+            << error;
+    }
+}
+
+TEST(LogLimits, TheFileIsRotatedAndTheCaptureKeepsTheLatestLines) {
+    testing_support::TempDir dir;
+    std::string file = dir.path() + "/cafe.log";
+    engine::Log log;
+    log.setEcho(false);
+    ASSERT_TRUE(log.openFile(file));
+    log.setFileLimit(2000);
+    log.setTailLimit(50);
+    for (int i = 0; i < 500; ++i)
+        log.info("line " + std::to_string(i) + std::string(40, '.'));
+    EXPECT_EQ(log.size(), 500u);  // numbered from the start
+    auto kept = log.linesSince(0);
+    ASSERT_EQ(kept.size(), 50u);
+    EXPECT_EQ(kept.front().text.rfind("line 450", 0), 0u);
+    EXPECT_EQ(log.linesSince(499).size(), 1u);
+    EXPECT_TRUE(log.linesSince(500).empty());
+    auto now = engine::readFile(file), old = engine::readFile(file + ".1");
+    ASSERT_TRUE(now && old);
+    EXPECT_LE(now->size(), 2100u);
+    EXPECT_LE(old->size(), 2100u);
+    EXPECT_NE(now->find("line 499"), std::string::npos);
+}

@@ -153,3 +153,22 @@ TEST_F(RecordStorage, TheDisplayNameIsSavedLocallyButNotPublishedBeforeLogin) {
     EXPECT_TRUE(
         world->log().contains("Update Player Name ErrorMust be logged in to call this method"));
 }
+
+TEST_F(RecordStorage, TheStartUpSceneLoadedAgainBringsNoSecondManager) {
+    dir.write("scenes/Start.json",
+              R"({"objects": [{"name": "Cloud", "components": [{"type": "CloudProfileManager",
+                  "PC": false, "Gdata": "data/GameData.json"}]}]})");
+    dir.write("scenes/Other.json", R"({"objects": [{"name": "Other"}]})");
+    ASSERT_TRUE(world->loadScene("Start"));
+    world->step(1.0 / 60);
+    CloudProfileManager* first = CloudProfileManager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    size_t merges = world->log().count("Updating Data From Server");
+    ASSERT_TRUE(world->loadScene("Other"));
+    ASSERT_TRUE(world->loadScene("Start"));
+    world->step(1.0 / 60);
+    world->step(1.0 / 60);
+    EXPECT_EQ(CloudProfileManager::Instance.get(), first);
+    EXPECT_EQ(world->findComponents<CloudProfileManager>().size(), 1u);
+    EXPECT_EQ(world->log().count("Updating Data From Server"), merges) << "no second merge";
+}

@@ -134,6 +134,14 @@ TEST_F(PlayTime, TheNextChargeComesAtTwoHours) {
     EXPECT_EQ(record().Cash, 50000);
 }
 
+TEST_F(PlayTime, TheScenesEndSavesThePlayTimeSinceTheLastSave) {
+    play_and_skip(1, [](game::GameData& d) { d.TimeInGame = 0; });
+    seconds(4.5);
+    EXPECT_EQ(savedRecord(), "");
+    world->loadScene("GamePlay");  // a restart of the level, as the panels do
+    EXPECT_NE(savedRecord().find("{\"TimeInGame\":4,"), std::string::npos) << savedRecord();
+}
+
 TEST_F(PlayTime, ALongTimePlayersTotalKeepsCountingEveryFrame) {
     play_and_skip(1, [](game::GameData& d) { d.TimeInGame = 20'000'000; });
     double before = counter().totalTime();

@@ -199,3 +199,23 @@ TEST_F(Profile, AHundredRowsArriveAsAHundredPlayersInTheirOrder) {
     EXPECT_EQ(text(99, 2), "100");
     EXPECT_EQ(text(99, 3), "P20");
 }
+
+TEST_F(Profile, ADamagedInstallationIdIsReplacedAndKeptAside) {
+    // Each would make the back-end refuse every login for good.
+    for (std::string damaged : {std::string("id with a line end\n"), std::string("\xff\xfe"),
+                                std::string(300, 'a')}) {
+        testing_support::TempDir folder;
+        folder.write("device-id", damaged);
+        auto w = launch(folder, true, false);
+        EXPECT_TRUE(w->logged("User Created First Time"));
+        EXPECT_TRUE(cpm().IsLogin);
+        EXPECT_EQ(engine::readFile(folder.path() + "/device-id.damaged"), damaged);
+        auto made = engine::readFile(folder.path() + "/device-id");
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->size(), 32u);
+        int said = 0;
+        for (const auto& line : w->world->log().linesSince(0))
+            said += line.text.find("installation id") != std::string::npos;
+        EXPECT_EQ(said, 1);
+    }
+}

@@ -1,5 +1,6 @@
 // The walking character: sliding, steps, gravity, the first-person controls, triggers.
 #include "engine/physics/first_person_controller.h"
+#include "engine/physics/turn_with.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -129,6 +130,24 @@ TEST_F(CharacterTest, WhatItCarriesTouchesTriggersForIt) {
     step();
     EXPECT_TRUE(reports.empty());
     walk({0, 0, 3}, 15);  // broom tip reaches the piece before the body does
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), "Garbage enter Broom");
+}
+
+TEST_F(CharacterTest, WhatItCarriesTurnsWhereTheHeadLooksAndSweepsThere) {
+    // The head turns, the body doesn't: a carried broom turns with the head, so it sweeps
+    // (and is seen) where the player looks.
+    auto* piece = box("Garbage", {2, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, true);
+    listen(&piece->gameObject());
+    engine::GameObject* held = object("Held", {}, player);
+    held->addComponent<engine::TurnWith>()->target = head;
+    auto* broom = box("Broom", {}, {0.1f, 0.1f, 1.2f}, false, held);
+    broom->transform().setLocalPosition({0, 0.3f, 1.0f});
+    head->transform().setLocalRotation(engine::Quat::euler(-30, 90, 0));  // right, looking up
+    step();
+    EXPECT_NEAR(held->transform().eulerAngles().y, 90.0f, 0.01f);
+    EXPECT_NEAR(held->transform().eulerAngles().x, 0.0f, 0.01f) << "only the heading follows";
+    walk({3, 0, 0}, 15);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front(), "Garbage enter Broom");
 }

@@ -139,9 +139,11 @@ Value audio(DriverContext& ctx, const Value& in) {
     }
     auto* a = ctx.app.world().get<engine::AudioSystem>();
     engine::Array events;
-    size_t total = a ? a->events().size() : 0;
-    for (size_t i = since; i < total; ++i) {
-        const engine::AudioEvent& e = a->events()[i];
+    // Numbered from the start of the run; events older than the kept ones are gone.
+    size_t first = a ? a->dropped() : 0;
+    size_t total = a ? first + a->events().size() : 0;
+    for (size_t i = std::max(since, first); i < total; ++i) {
+        const engine::AudioEvent& e = a->events()[i - first];
         Value v = Value::object();
         v.set("source", e.source);
         v.set("op", e.op);

@@ -13,11 +13,15 @@ def player():
             comp("Camera", fieldOfView=65, nearClipPlane=0.1, farClipPlane=400, depth=0),
         ]),
     ])
+    # The held broom faces where the head looks, its handle rising from the floor ahead into
+    # the lower right of the view (where a level gaze still sees it), its bristles on the
+    # floor in front, seen when looking down to sweep.
     held = obj("Broom", active=False, comps=[
-        box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True)], children=[
-            obj("Stick", pos=(0.3, 0.75, 0.45), rot=(40, 0, 0), scale=(0.05, 0.7, 0.05),
+        box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True),
+        comp("TurnWith", target="Player/CameraPivot")], children=[
+            obj("Stick", pos=(0.2, 0.68, 1.075), rot=(-34.8, 0, 0), scale=(0.05, 0.657, 0.05),
                 comps=[mesh("cylinder", "#a1887f")]),
-            obj("Bristles", pos=(0.3, 0.1, 0.95), scale=(0.4, 0.16, 0.16),
+            obj("Bristles", pos=(0.2, 0.1, 1.5), scale=(0.4, 0.16, 0.16),
                 comps=[mesh("cube", "#fbc02d")]),
         ])
     return obj("Player", tag="Player", pos=PLAYER_START, rot=(0, 0, 0), active=False, comps=[
