@@ -39,7 +39,7 @@ class ShippedTown : public ::testing::Test {
         game::GameManager::instance->Level = level;
         game::GameManager::instance->ChangeScene("GamePlay");
         frames(2);
-        ASSERT_TRUE(game::GamePlayHandler::instance);
+        ASSERT_TRUE(game::GamePlayHandler::instance) << world().lastSceneError();
         game::GamePlayHandler::instance->SkipStartCutCam();
         frames(2);
     }
