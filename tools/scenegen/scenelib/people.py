@@ -1,6 +1,7 @@
 """The player's walking character and the café's customers with their two loops."""
 from .cafe import DOOR_X0
-from .core import box, comp, mesh, obj, prefab
+from .core import box, comp, obj, prefab
+from .models import model, model_override
 
 PLAYER_START = (19.0, 0.0, -7.5)   # on the pavement in front of the home, facing the café
 
@@ -19,10 +20,7 @@ def player():
     held = obj("Broom", active=False, comps=[
         box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True),
         comp("TurnWith", target="Player/CameraPivot")], children=[
-            obj("Stick", pos=(0.2, 0.68, 1.075), rot=(-34.8, 0, 0), scale=(0.05, 0.657, 0.05),
-                comps=[mesh("cylinder", "#a1887f")]),
-            obj("Bristles", pos=(0.2, 0.1, 1.5), scale=(0.4, 0.16, 0.16),
-                comps=[mesh("cube", "#fbc02d")]),
+            obj("Stick", pos=(0.2, 0.02, 1.5), rot=(-34.8, 0, 0), comps=[model("broom")]),
         ])
     return obj("Player", tag="Player", pos=PLAYER_START, rot=(0, 0, 0), active=False, comps=[
         comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0],
@@ -52,9 +50,6 @@ LANES = (("", 0), ("L", -0.5), ("R", 0.5), ("LL", -1), ("RR", 1))
 # does not close up into one knot.
 SPEEDS = (2.2, 2.0, 2.35, 2.1, 2.3, 1.95, 2.25, 2.05, 2.4, 2.15)
 
-SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66bb6a",
-          "#29b6f6", "#ec407a", "#78909c")
-
 
 def _points(prefix, loop):
     out = []
@@ -72,7 +67,8 @@ def waypoints():
 
 def customers(count=10):
     """Customers, each starting at its own point of the loops (so they spread out), in its
-    own lane, and switched on by the level director in the business levels."""
+    own lane, at its own pace, each with a look of their own, and switched on by the level
+    director in the business levels."""
     n = len(OUTDOOR)
     people = []
     for k in range(count):
@@ -83,9 +79,8 @@ def customers(count=10):
         x, z, _ = OUTDOOR[order[-1]]
         x += (k % 3 - 1) * 0.8
         people.append(prefab("prefabs/customer.json", name="Customer%d" % (k + 1),
-                             pos=(x, 0, z), active=False, override={
-                                 "Body/Torso": {"components": [{"type": "MeshRenderer",
-                                                                "material": {"color": SHIRTS[k]}}]}},
+                             pos=(x, 0, z), active=False,
+                             override=model_override("Body", "person_%02d" % (k + 1)),
                              comps=[comp("NavMeshAgent", speed=SPEEDS[k % len(SPEEDS)]),
                                     comp("CustomerWandering", waypoints=out,
                                          Inwaypoints=inside)]))
