@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 
 namespace engine {
 
@@ -15,13 +17,15 @@ void AnimState::describe(RecordBuilder<AnimState>& r) {
         .field("frequency", &AnimState::frequency)
         .field("bob", &AnimState::bob)
         .field("swing", &AnimState::swing)
-        .field("lean", &AnimState::lean);
+        .field("lean", &AnimState::lean)
+        .field("length", &AnimState::length);
 }
 
 static const std::vector<AnimState>& builtInStates() {
     static const std::vector<AnimState> s = {
-        {"idle", 0, 0, 0, 0},
-        {"walk", 0.9f, 0.05f, 4.0f, 3.0f},
+        {"idle", 0, 0, 0, 0, 0},
+        {"walk", 0.9f, 0.05f, 4.0f, 3.0f, 0},
+        {"talk", 0, 0, 0, 0, 3.0f},
     };
     return s;
 }
@@ -55,9 +59,76 @@ void Animator::Play(const std::string& state) {
     }
     current_ = state;
     phase_ = 0;
+    stateTime_ = 0;
+}
+
+bool Animator::drawsSkinnedModel() const {
+    bool found = false;
+    GameObject* b = body();
+    GameObject* roots[2] = {&gameObject(), b != &gameObject() ? b : nullptr};
+    for (GameObject* root : roots) {
+        if (!root) continue;
+        root->visit([&](GameObject& o) {
+            if (const auto* r = o.getComponent<MeshRenderer>(); r && !r->model.empty())
+                found = true;
+        });
+    }
+    return found;
+}
+
+void Animator::advanceClips(float dt) {
+    // How fast the character really moves, smoothed over a few frames: agents brake and
+    // wait, and a walk on the spot looks wrong.
+    Vec3 here = transform().position();
+    if (haveLastWorld_ && dt > 0) {
+        Vec3 d = here - lastWorld_;
+        d.y = 0;
+        float k = 1.0f - std::exp(-dt / 0.15f);
+        speedSeen_ += (length(d) / dt - speedSeen_) * k;
+    }
+    lastWorld_ = here;
+    haveLastWorld_ = true;
+    std::string want = current_;
+    if (want == "walk" && speedSeen_ < 0.15f) want = "idle";
+    float rate = speed;
+    if (want != shown_) {
+        lastShown_ = shown_;
+        lastShownTime_ = shownTime_;
+        shown_ = want;
+        shownTime_ = 0;
+        blend_ = lastShown_.empty() ? 1.0f : 0.0f;
+    }
+    shownTime_ += dt * rate;
+    lastShownTime_ += dt * rate;
+    blend_ = std::min(1.0f, blend_ + dt / 0.2f);
+}
+
+void Animator::pose(const Model& model, std::vector<NodePose>& out) const {
+    out = model.restPose();
+    auto clipFor = [&](const std::string& name) {
+        const ModelClip* c = model.clip(name);
+        return c ? c : model.clip("idle");
+    };
+    if (blend_ < 1 && !lastShown_.empty())
+        if (const ModelClip* c = clipFor(lastShown_))
+            model.sampleClip(*c, lastShownTime_, true, 1, out);
+    if (const ModelClip* c = clipFor(shown_.empty() ? current_ : shown_))
+        model.sampleClip(*c, shownTime_, true, blend_ < 1 && !lastShown_.empty() ? blend_ : 1, out);
 }
 
 void Animator::lateUpdate(float dt) {
+    const AnimState* state = find(current_);
+    stateTime_ += dt;
+    if (state && state->length > 0 && stateTime_ >= state->length && current_ != defaultState)
+        Play(defaultState);
+    if (!clipsChecked_) {
+        clipsChecked_ = true;
+        clips_ = drawsSkinnedModel();
+    }
+    if (clips_) {
+        advanceClips(dt);
+        return;
+    }
     GameObject* b = body();
     if (!b) return;
     Transform& t = b->transform();

@@ -8,7 +8,13 @@
 // is posed as an offset from where it stood when the animator first ran. The object itself
 // gets the offset on top of wherever something else (a navigation agent, game code) last put
 // it, so they keep moving it as before.
-// Without authored states there are two: "idle" (still) and "walk".
+// Without authored states there are three: "idle" (still), "walk" and "talk" (a gesture that
+// goes back to the default state after a few seconds).
+//
+// A character drawn with a skinned model plays the model's clips of the same names instead
+// (blended over a fifth of a second, no procedural motion); one that "walks" without moving
+// shows its idle clip, so nobody marches on the spot. The clips are sampled only when
+// something draws the model, so headless runs pay nothing for them.
 #include <string>
 #include <vector>
 
@@ -23,6 +29,8 @@ class TypeBuilder;
 template <class T>
 class RecordBuilder;
 class GameObject;
+class Model;
+struct NodePose;
 
 struct AnimState {
     std::string name;
@@ -30,6 +38,7 @@ struct AnimState {
     float bob = 0;        // height of each step's rise
     float swing = 0;      // degrees of side-to-side roll
     float lean = 0;       // degrees of forward tilt while in the state
+    float length = 0;     // seconds before going back to the default state; 0: until changed
     static void describe(RecordBuilder<AnimState>& r);
 };
 
@@ -46,6 +55,15 @@ class Animator : public Component {
     const std::string& currentState() const { return current_; }
     bool IsPlaying(const std::string& state) const { return current_ == state; }
     float phase() const { return phase_; }  // strides since the state began
+    bool hasState(const std::string& state) const { return find(state) != nullptr; }
+
+    // The clip shown now ("walk", or "idle" while standing), and whether a skinned model
+    // drives the character (no procedural motion then).
+    const std::string& shownClip() const { return shown_; }
+    bool playsClips() const { return clips_; }
+    // Poses `model`'s nodes for this moment: the shown clip, blended from the last one.
+    // A clip the model lacks falls back to its "idle", then to the rest pose.
+    void pose(const Model& model, std::vector<NodePose>& out) const;
 
     void awake() override;
     void lateUpdate(float dt) override;
@@ -56,6 +74,8 @@ class Animator : public Component {
   private:
     const AnimState* find(const std::string& name) const;
     GameObject* body() const;
+    bool drawsSkinnedModel() const;
+    void advanceClips(float dt);
 
     std::string current_;
     float phase_ = 0;
@@ -68,6 +88,14 @@ class Animator : public Component {
     Quat setRotation_;
     Quat cleanRotation_;  // the object's rotation before our turn was put on
     std::vector<std::string> warned_;
+    bool clips_ = false;
+    bool clipsChecked_ = false;
+    float stateTime_ = 0;  // game seconds in the current state
+    std::string shown_, lastShown_;
+    float shownTime_ = 0, lastShownTime_ = 0, blend_ = 1;
+    Vec3 lastWorld_;
+    bool haveLastWorld_ = false;
+    float speedSeen_ = 0;  // smoothed, metres per second
 };
 
 }  // namespace engine

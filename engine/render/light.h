@@ -20,7 +20,8 @@ class Light : public Component {
     static void describe(TypeBuilder<Light>& t);
 };
 
-// Ambient light and distance fog for a scene: put one on any object. Without one the
+// Ambient light (the sky's; the ground bounces a dimmer, warmer share), distance fog and
+// exposure for a scene: put one on any object. Without one the
 // defaults below apply. The graphics quality level scales the fog distances.
 class RenderSettings : public Component {
   public:
@@ -29,6 +30,8 @@ class RenderSettings : public Component {
     Color fogColor{0.70f, 0.78f, 0.86f, 1};
     float fogStartDistance = 40;
     float fogEndDistance = 160;
+    // Scales the light before the tone curve: above 1 brighter, below darker.
+    float exposure = 1.0f;
 
     void onEnable() override;
     void onDisable() override;

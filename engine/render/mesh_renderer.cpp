@@ -59,7 +59,8 @@ void RenderSettings::describe(TypeBuilder<RenderSettings>& t) {
         .field("fog", &RenderSettings::fog)
         .field("fogColor", &RenderSettings::fogColor)
         .field("fogStartDistance", &RenderSettings::fogStartDistance)
-        .field("fogEndDistance", &RenderSettings::fogEndDistance);
+        .field("fogEndDistance", &RenderSettings::fogEndDistance)
+        .field("exposure", &RenderSettings::exposure);
 }
 
 }  // namespace engine

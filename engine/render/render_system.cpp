@@ -14,11 +14,11 @@ namespace engine {
 QualitySettings qualitySettings(int level) {
     switch (level) {
         case 1:
-            return {0.6f, 0.5f, 0};
+            return {0.6f, 0.5f, 0, ShadowQuality::Blobs};
         case 2:
-            return {0.8f, 0.75f, 0};
+            return {0.8f, 0.75f, 0, ShadowQuality::Map};
         default:
-            return {1.0f, 1.0f, 4};
+            return {1.0f, 1.0f, 4, ShadowQuality::Map};
     }
 }
 
@@ -94,8 +94,8 @@ Environment RenderSystem::environment() const {
     static const RenderSettings defaults;
     const RenderSettings* s = settings_.empty() ? &defaults : settings_.front();
     float scale = quality().fogScale;
-    return {s->ambientLight, s->fog, s->fogColor, s->fogStartDistance * scale,
-            s->fogEndDistance * scale};
+    return {s->ambientLight,           s->fog,     s->fogColor, s->fogStartDistance * scale,
+            s->fogEndDistance * scale, s->exposure};
 }
 
 Vec2 RenderSystem::screenSize() const {

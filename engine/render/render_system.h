@@ -37,11 +37,14 @@ class NullRenderer final : public Renderer {
 };
 
 // What a quality level changes: the 3D view's resolution, how far one sees through the
-// fog, and anti-aliasing. Level 1 is for slow devices, 3 the full picture.
+// fog, anti-aliasing (where the GPU is real hardware) and shadows. Level 1 is for slow
+// devices, 3 the full picture.
+enum class ShadowQuality { Blobs, Map };
 struct QualitySettings {
     float resolutionScale = 1;
     float fogScale = 1;
     int msaaSamples = 4;
+    ShadowQuality shadows = ShadowQuality::Map;
 };
 QualitySettings qualitySettings(int level);
 
@@ -52,6 +55,7 @@ struct Environment {
     bool fog = true;
     Color fogColor;
     float fogStart = 0, fogEnd = 0;
+    float exposure = 1;
 };
 
 // What the last frame drew (filled in by the backend; zero headless).

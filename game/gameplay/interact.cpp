@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/economy/ui_manager.h"
@@ -51,6 +52,16 @@ void Interact::Interaction() {
     } else {
         dispatchByLevel(target);
     }
+    gesture(target);
+}
+
+void Interact::gesture(engine::GameObject& spokenTo) {
+    // People answer with a gesture; the animator hands back to its default state.
+    for (engine::GameObject* o = &spokenTo; o; o = o->parent())
+        if (auto* a = o->getComponent<engine::Animator>()) {
+            if (a->hasState("talk")) a->Play("talk");
+            return;
+        }
 }
 
 bool Interact::dispatchByLevel(engine::GameObject& hit) {

@@ -24,6 +24,8 @@ class Interact : public engine::Component {
 
   private:
     bool dispatchByLevel(engine::GameObject& hit);
+    // Whoever was spoken to gestures back, if they can.
+    void gesture(engine::GameObject& spokenTo);
 };
 
 // The café door's two positions, given as world Euler angles: open (yaw 270, the one the

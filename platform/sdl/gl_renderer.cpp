@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -20,6 +21,12 @@ namespace platform {
 GlRenderer::GlRenderer(SDL_Window* window, std::unique_ptr<Font> font)
     : window_(window), ui_(std::move(font)) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    // A software rasteriser pays for every sample on the CPU (nearly half the frame):
+    // anti-aliasing is kept for real GPUs.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"})
+        if (renderer.find(soft) != std::string::npos) maxSamples_ = 0;
 }
 
 GlRenderer::~GlRenderer() {
@@ -75,7 +82,10 @@ void GlRenderer::drawFrame(engine::World& world) {
         const engine::Texture* target = c->targetTexture.get();
         if (!target || !target->isRenderTarget()) continue;
         if (!textures_.bindTarget(*target)) continue;
-        scene_.draw(*rs, *c, textures_, target->width(), target->height());
+        GLint fbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+        scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
+                    static_cast<GLuint>(fbo));
     }
 
     engine::QualitySettings q = rs->quality();
@@ -85,12 +95,12 @@ void GlRenderer::drawFrame(engine::World& world) {
         int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         int samples = std::min(q.msaaSamples, maxSamples_);
+        Shadows shadows = q.shadows == engine::ShadowQuality::Map ? Shadows::Map : Shadows::Blobs;
         if (sw == w && sh == h && samples == 0) {
-            scene_.draw(*rs, *cam, textures_, w, h);  // straight to the window
+            scene_.draw(*rs, *cam, textures_, w, h, shadows, 0);  // straight to the window
         } else {
             ensureOffscreen(sw, sh, samples);
-            glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-            scene_.draw(*rs, *cam, textures_, sw, sh);
+            scene_.draw(*rs, *cam, textures_, sw, sh, shadows, msFbo_);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
             if (samples > 0 && (sw != w || sh != h)) {
                 // Samples resolve only at the same size: resolve first, then scale.

@@ -1,17 +1,18 @@
 #pragma once
-// Draws the 3D world seen by one camera into the bound framebuffer: primitive meshes lit by
-// the sun and the ambient light, fogged with distance. Objects outside the view are
-// skipped, small ones get the coarse mesh, and every object of one material goes into one
-// draw: their vertices are placed in the world on the CPU and sent in one buffer per
-// frame. Software GL pays for every draw and every instance on one thread, so thousands
-// of objects cost a few dozen draws.
+// Draws the 3D world seen by one camera into the bound framebuffer, in stages: gather what
+// the camera sees into instanced batches (DrawList), send the frame's instances, draw the
+// shadow casters into the shadow map when the quality asks for it, then the opaque
+// batches, the skinned characters, the blob shadows, and what is see-through last.
+// Geometry sits in static GPU buffers (GpuGeometry): a frame sends matrices, not vertices.
 #include <string>
 #include <vector>
 
-#include "engine/render/matrix.h"
-#include "engine/render/mesh.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/gl.h"
 #include "platform/sdl/gl_textures.h"
+#include "platform/sdl/gpu_geometry.h"
+#include "platform/sdl/scene_shaders.h"
+#include "platform/sdl/shadow_map.h"
 
 namespace engine {
 class Camera;
@@ -20,6 +21,8 @@ class RenderSystem;
 
 namespace platform {
 
+enum class Shadows { None, Blobs, Map };
+
 class ScenePass {
   public:
     ScenePass();
@@ -27,19 +30,28 @@ class ScenePass {
     bool ok(std::string& error) const;
 
     // Clears to the camera's background and draws every switched-on mesh renderer.
+    // `framebuffer` is the one bound for the view (the shadow map binds its own between).
     void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
-              int width, int height);
+              int width, int height, Shadows shadows, GLuint framebuffer);
 
   private:
-    GLuint program_ = 0;
+    void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
+                     const engine::Mat4& viewProj, const engine::Mat4* shadow);
+    void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
+    void drawSkinned(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
+    void drawBlobs(const engine::Mat4& viewProj);
+
     std::string error_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    size_t vboCapacity_ = 0, iboCapacity_ = 0;
-    float radius_[engine::kPrimitiveMeshCount] = {};  // bounding sphere of each kind
-    GLint uViewProj_ = -1, uColor_ = -1, uTiling_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-          uAmbient_ = -1, uCamPos_ = -1, uFogColor_ = -1, uFog_ = -1, uUnlit_ = -1, uTex_ = -1;
-    std::vector<engine::MeshVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    bool ready_ = false;
+    GpuGeometry geometry_;
+    DrawList list_;
+    std::vector<GpuInstance> instances_;
+    LitProgram lit_, litSkinned_;
+    DepthProgram depth_, depthSkinned_;
+    BlobProgram blob_;
+    ShadowMap shadowMap_;
+    GLuint blobVao_ = 0, blobQuad_ = 0, blobInstances_ = 0;
+    size_t blobCapacity_ = 0;
 };
 
 }  // namespace platform

@@ -226,6 +226,26 @@ TEST_P(ScreenLayout, GamePlayFitsTheWindow) {
     check("the HUD while driving");
 }
 
+// A window dragged from one shape to another: the same live screens fit at every step (the
+// layout follows the window's size each frame; nothing is laid out once and kept).
+TEST_P(ScreenLayout, KeepsFittingWhileTheWindowIsResized) {
+    ask(R"({"cmd": "load", "scene": "GamePlay", "level": 8})");
+    ask(R"({"cmd": "call", "type": "GamePlayHandler", "op": "SkipStartCutCam"})");
+    ask(R"({"cmd": "step", "frames": 2})");
+    auto* input = world().get<engine::Input>();
+    const WindowSize from{1280, 720}, to = GetParam();
+    for (int i = 0; i <= 6; ++i) {
+        float t = static_cast<float>(i) / 6;
+        input->setScreenSize({from.width + (to.width - from.width) * t,
+                              from.height + (to.height - from.height) * t});
+        ask(R"({"cmd": "step", "frames": 1})");
+        check("the HUD while resizing");
+        ask(R"({"cmd": "call", "type": "UIManager", "op": "OpenPaintPanel"})");
+        check("the paint shop while resizing");
+        ask(R"({"cmd": "call", "type": "UIManager", "op": "ClosePaintPanel"})");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayout,
                          ::testing::Values(WindowSize{1280, 720}, WindowSize{720, 1280},
                                            WindowSize{1080, 2340}, WindowSize{2340, 1080},

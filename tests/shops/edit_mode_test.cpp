@@ -109,6 +109,10 @@ TEST_F(EditMode, TouchingASurfaceListsItsPaletteAndAChoiceIsAppliedAndKept) {
         EXPECT_EQ(picture->texture,
                   named("Cafe_Ceiling").getComponent<game::GetTextures>()->textures[i]);
     }
+    // Each choice names its texture, without the surface it belongs to.
+    const char* names[] = {"Plain", "Wood", "Sky"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(choice(i).getComponentInChildren<engine::Text>(true)->text, names[i]);
     choice(2).getComponent<engine::Button>()->click();
     EXPECT_EQ(shows("Cafe_Ceiling"), "textures/MyTexture/Cafe_Ceiling/Ceiling_Sky.png");
     EXPECT_EQ(world->prefs().getInt("CurrentTextureCafe_Ceiling", -1), 2);

@@ -1,0 +1,342 @@
+#include "bench/render/bare_probe.h"
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
+#include "engine/render/render_system.h"
+
+namespace bench_probe {
+
+namespace {
+
+const char* kVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vNormal; out vec3 vWorld; out vec4 vColor; out vec2 vUv; out vec3 vShadow;
+void main() {
+    vWorld = aPos; vNormal = aNormal; vColor = aColor; vUv = aUv;
+    vShadow = (uShadowMatrix * vec4(aPos, 1.0)).xyz;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFs = R"(#version 330 core
+in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in vec2 vUv; in vec3 vShadow;
+uniform sampler2D uTex; uniform sampler2DShadow uShadowMap;
+uniform vec3 uLightDir, uSun, uSky, uGround, uCamPos, uFogColor, uFog;
+uniform float uExposure, uShadowOn;
+out vec4 outColor;
+vec3 filmic(vec3 x) { return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
+void main() {
+    vec4 t = texture(uTex, vUv);
+    vec4 base = vec4(t.rgb * t.rgb, t.a) * vColor;
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uLightDir), 0.0);
+    if (uShadowOn > 0.5 && sun > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+        sun *= texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002));
+    vec3 lit = base.rgb * (mix(uGround, uSky, n.y * 0.5 + 0.5) + uSun * sun);
+    vec3 display = sqrt(filmic(lit * uExposure));
+    float f = uFog.z * (1.0 - exp(-uFog.y * max(length(vWorld - uCamPos) - uFog.x, 0.0)));
+    outColor = vec4(mix(display, uFogColor, f), base.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+const char* kDepthFs = "#version 330 core\nvoid main() {}\n";
+
+unsigned build(const char* vs, const char* fs) {
+    auto compile = [](GLenum kind, const char* src) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint p = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+struct Vertex {
+    float p[3], n[3], c[4], uv[2];
+};
+
+struct Mesh {
+    std::vector<Vertex> v;
+    std::vector<uint32_t> i;
+    void add(const engine::Mat4& m, engine::Vec3 p, engine::Vec3 n, const float c[4],
+             engine::Vec2 uv) {
+        engine::Vec3 w = m.transformPoint(p);
+        engine::Vec3 wn =
+            engine::normalize(engine::Vec3{m.at(0, 0) * n.x + m.at(0, 1) * n.y + m.at(0, 2) * n.z,
+                                           m.at(1, 0) * n.x + m.at(1, 1) * n.y + m.at(1, 2) * n.z,
+                                           m.at(2, 0) * n.x + m.at(2, 1) * n.y + m.at(2, 2) * n.z});
+        v.push_back({{w.x, w.y, w.z}, {wn.x, wn.y, wn.z}, {c[0], c[1], c[2], c[3]}, {uv.x, uv.y}});
+    }
+};
+
+void upload(const Mesh& m, unsigned& vao, unsigned& vbo) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.v.size() * sizeof(Vertex)), m.v.data(),
+                 GL_STATIC_DRAW);
+    GLuint ibo;
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.i.size() * 4), m.i.data(),
+                 GL_STATIC_DRAW);
+    const int offsets[] = {0, 12, 24, 40}, counts[] = {3, 3, 4, 2};
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, counts[a], GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(static_cast<size_t>(offsets[a])));
+    }
+    glBindVertexArray(0);
+}
+
+void copy(float* to, const engine::Mat4& m) {
+    std::copy_n(m.m, 16, to);
+}
+
+}  // namespace
+
+BareProbe::BareProbe(engine::World& world, int quality) {
+    auto* rs = world.get<engine::RenderSystem>();
+    engine::Camera* cam = rs->screenCamera();
+    engine::QualitySettings q = engine::qualitySettings(quality);
+    shadows_ = q.shadows == engine::ShadowQuality::Map;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GL_GetDrawableSize(window, &width_, &height_);
+    viewW_ = std::max(1, static_cast<int>(std::lround(width_ * q.resolutionScale)));
+    viewH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
+    engine::Mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
+    copy(viewProj_, vp);
+    engine::Vec3 cp = cam->transform().position();
+    camPos_[0] = cp.x, camPos_[1] = cp.y, camPos_[2] = cp.z;
+
+    // The same culling and coarse meshes as the game, so the triangles are the same.
+    float planes[6][4];
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 2; ++s) {
+            float* p = planes[i * 2 + s];
+            for (int c = 0; c < 4; ++c)
+                p[c] = vp.at(3, c) + (s ? -1.0f : 1.0f) * vp.at(i, c);
+            float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (int c = 0; c < 4; ++c)
+                p[c] /= n;
+        }
+    auto outside = [&](engine::Vec3 c, float r) {
+        for (auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return true;
+        return false;
+    };
+    float tanHalf = std::tan(cam->fieldOfView * engine::kDegToRad * 0.5f);
+    Mesh all, casters;
+    for (engine::MeshRenderer* r : rs->meshRenderers()) {
+        const engine::Material& mat = r->material();
+        if (mat.color.a <= 0.001f) continue;
+        const engine::Transform& t = r->transform();
+        engine::Mat4 world = engine::Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+        engine::Vec3 s = t.lossyScale();
+        float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        float tint[4] = {mat.color.r * mat.color.r, mat.color.g * mat.color.g,
+                         mat.color.b * mat.color.b, mat.color.a};
+        const engine::Model* model = r->loadedModel();
+        bool caster = r->castShadows || (model && model->skinned());
+        if (!model) {
+            const auto& m0 = engine::primitiveMesh(r->mesh, 0);
+            float radius =
+                std::max(engine::length(m0.boundsMin), engine::length(m0.boundsMax)) * scale;
+            if (outside(t.position(), radius)) continue;
+            float d = engine::length(t.position() - cp);
+            float px = radius / (std::max(d, 1e-3f) * tanHalf) * static_cast<float>(viewH_);
+            const auto& m = engine::primitiveMesh(r->mesh, px < 14 ? 2 : (px < 40 ? 1 : 0));
+            for (Mesh* into : {&all, caster ? &casters : nullptr}) {
+                if (!into) continue;
+                uint32_t base = static_cast<uint32_t>(into->v.size());
+                for (const auto& v : m.vertices)
+                    into->add(world, v.position, v.normal, tint, v.uv);
+                for (uint32_t i : m.indices)
+                    into->i.push_back(base + i);
+            }
+            continue;
+        }
+        engine::Vec3 c = world.transformPoint((model->boundsMin + model->boundsMax) * 0.5f);
+        float radius = engine::length(model->boundsMax - model->boundsMin) * 0.5f * scale * 1.3f;
+        if (outside(c, radius)) continue;
+        for (const engine::ModelPart& part : model->parts) {
+            engine::Mat4 at = part.skinned ? world : world * part.rest;
+            for (Mesh* into : {&all, caster ? &casters : nullptr}) {
+                if (!into) continue;
+                uint32_t base = static_cast<uint32_t>(into->v.size());
+                for (uint32_t k = 0; k < part.indexCount; ++k) {
+                    const engine::ModelVertex& v =
+                        model->vertices[model->indices[part.firstIndex + k]];
+                    float col[4] = {v.color.r * tint[0], v.color.g * tint[1], v.color.b * tint[2],
+                                    v.color.a * tint[3]};
+                    into->add(at, v.position, v.normal, col, {});
+                    into->i.push_back(base + k);
+                }
+            }
+        }
+    }
+    indexCount_ = static_cast<int64_t>(all.i.size());
+    casterCount_ = static_cast<int64_t>(casters.i.size());
+    upload(all, vao_, vbo_);
+    upload(casters, casterVao_, casterVbo_);
+
+    engine::Light* sun = rs->sun();
+    engine::Vec3 dir = sun ? sun->direction() : engine::normalize(engine::Vec3{0.3f, -1, 0.4f});
+    engine::Color lc = sun ? sun->color : engine::Color::white();
+    float li = sun ? sun->intensity : 0.9f;
+    engine::Environment env = rs->environment();
+    lightDir_[0] = dir.x, lightDir_[1] = dir.y, lightDir_[2] = dir.z;
+    sun_[0] = lc.r * lc.r * li, sun_[1] = lc.g * lc.g * li, sun_[2] = lc.b * lc.b * li;
+    sky_[0] = env.ambient.r * env.ambient.r, sky_[1] = env.ambient.g * env.ambient.g,
+    sky_[2] = env.ambient.b * env.ambient.b;
+    fogColor_[0] = env.fogColor.r, fogColor_[1] = env.fogColor.g, fogColor_[2] = env.fogColor.b;
+    fog_[0] = env.fogStart, fog_[1] = 3.0f / std::max(env.fogEnd - env.fogStart, 0.01f);
+    fog_[2] = env.fog ? 1.0f : 0.0f;
+    exposure_ = env.exposure;
+    background_[0] = cam->backgroundColor.r, background_[1] = cam->backgroundColor.g,
+    background_[2] = cam->backgroundColor.b;
+
+    // The shadow map looks down the sun over the same square as the game's.
+    engine::Vec3 ahead = cam->transform().forward();
+    ahead.y = 0;
+    engine::Vec3 focus = cp + engine::normalize(ahead) * 11.0f;
+    engine::Quat rot = engine::Quat::lookRotation(dir);
+    engine::Mat4 svp =
+        engine::Mat4::orthographic(22, 1, 1, 120) * engine::Mat4::view(focus - dir * 60, rot);
+    copy(shadowVp_, svp);
+    engine::Mat4 bias;
+    for (int i = 0; i < 3; ++i)
+        bias.at(i, i) = 0.5f, bias.at(i, 3) = 0.5f;
+    copy(shadowTexMatrix_, bias * svp);
+
+    program_ = build(kVs, kFs);
+    depthProgram_ = build(kDepthVs, kDepthFs);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1024, 1024, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    if (viewW_ != width_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &color_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, viewW_, viewH_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewW_, viewH_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+BareProbe::~BareProbe() {
+    GLuint vaos[] = {vao_, casterVao_};
+    glDeleteVertexArrays(2, vaos);
+    GLuint bufs[] = {vbo_, casterVbo_};
+    glDeleteBuffers(2, bufs);
+    GLuint texs[] = {tex_, shadowTex_};
+    glDeleteTextures(2, texs);
+    glDeleteProgram(program_);
+    glDeleteProgram(depthProgram_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+void BareProbe::draw() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    if (shadows_ && casterCount_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, 1024, 1024);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(depthProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE,
+                           shadowVp_);
+        glBindVertexArray(casterVao_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(casterCount_), GL_UNSIGNED_INT, nullptr);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, viewW_, viewH_);
+    glClearColor(background_[0], background_[1], background_[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program_);
+    auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
+    glUniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, viewProj_);
+    glUniformMatrix4fv(u("uShadowMatrix"), 1, GL_FALSE, shadowTexMatrix_);
+    glUniform3fv(u("uLightDir"), 1, lightDir_);
+    glUniform3fv(u("uSun"), 1, sun_);
+    glUniform3fv(u("uSky"), 1, sky_);
+    glUniform3f(u("uGround"), sky_[0] * 0.55f, sky_[1] * 0.5f, sky_[2] * 0.42f);
+    glUniform3fv(u("uCamPos"), 1, camPos_);
+    glUniform3fv(u("uFogColor"), 1, fogColor_);
+    glUniform3fv(u("uFog"), 1, fog_);
+    glUniform1f(u("uExposure"), exposure_);
+    glUniform1f(u("uShadowOn"), shadows_ && casterCount_ ? 1.0f : 0.0f);
+    glUniform1i(u("uTex"), 0);
+    glUniform1i(u("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    if (fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, viewW_, viewH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+}  // namespace bench_probe

@@ -1,0 +1,144 @@
+// Level 8 with ten customers and every item bought, in the window at 1280x720: the game's
+// frame in the street and inside the café at each quality, and beside it, in the same run
+// and the same window, a bare GL probe drawing the same triangles with the same shading.
+// The targets: 60 frames/s or more at every quality, 120 or more at quality 1, and the
+// game's frame within 1.3 times the probe's (the counter `vs_probe`).
+//   LP_NUM_THREADS=4 taskset -c 0-3 xvfb-run -a build/bench/render/bench_render
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "apps/cafe/driver/driver.h"
+#include "apps/cafe/game_app.h"
+#include "bench/render/bare_probe.h"
+#include "engine/core/application.h"
+#include "engine/render/render_system.h"
+#include "game/gameplay/game_play_handler.h"
+#include "game/state/game_manager.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// One game for the whole run: a second window in one process draws markedly slower.
+struct Game {
+    testing_support::TempDir data;
+    std::unique_ptr<cafe::GameApp> app;
+    std::unique_ptr<cafe::Driver> driver;
+    std::string error;
+
+    Game() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!std::getenv("DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        cafe::Options o;
+        o.headless = false;
+        o.script = "-";
+        o.dataDir = data.path();
+        o.assetsDir = CAFE_ASSETS_DIR;
+        o.seed = 1;
+        o.seedGiven = true;
+        o.ads = "none";
+        app = cafe::GameApp::create(o, "bench_render", error);
+        if (!app) return;
+        driver = std::make_unique<cafe::Driver>(*app);
+        auto& r = *game::GameManager::instance->Gdata;
+        for (int i = 1; i <= 5; ++i) {
+            r.GameObjects.push_back("PC_" + std::to_string(i));
+            r.GameObjects.push_back("Gaming_Consoles_" + std::to_string(i));
+            r.GameObjects.push_back("CCTV_" + std::to_string(i));
+        }
+        r.GameObjects.insert(r.GameObjects.end(), {"My", "Logo1"});
+        r.Paintings = {"Painting1", "Painting2", "Painting3", "Painting4",
+                       "Painting5", "Painting6", "Painting7"};
+        r.Cars = {"X8", "HeatC11"};
+        game::GameManager::instance->Level = 8;
+        game::GameManager::instance->ChangeScene("GamePlay");
+        frames(2);
+        auto* director = game::GamePlayHandler::instance.get();
+        if (!director) {
+            error = "no level director";
+            app.reset();
+            return;
+        }
+        director->SkipStartCutCam();
+        director->CafeIsOpen = true;
+        frames(300);  // the customers under way
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app->frame(kFrame);
+    }
+    // Street: beside the first car, looking at it; café: among the PCs.
+    void place(int where) {
+        driver->handleLine(where ? R"({"cmd": "look", "name": "PC_3"})"
+                                 : R"({"cmd": "look", "name": "Carade"})");
+        frames(10);
+    }
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void level8Frame(benchmark::State& state) {
+    Game& g = game();
+    if (!g.app) return state.SkipWithError(g.error.c_str());
+    int quality = static_cast<int>(state.range(0));
+    g.app->world().get<engine::Application>()->setQualityLevel(quality);
+    g.place(static_cast<int>(state.range(1)));
+    std::string shot = std::string(CAFE_BUILD_DIR) + "/bench-render-q" + std::to_string(quality) +
+                       (state.range(1) ? "-cafe" : "-street") + ".png";
+    g.driver->handleLine(R"({"cmd": "screenshot", "file": ")" + shot + "\"}");
+    g.frames(1);
+    auto& stats = g.app->world().get<engine::RenderSystem>()->stats();
+    auto t0 = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        g.app->frame(kFrame);
+        glFinish();
+        ++n;
+    }
+    double game = seconds(t0, std::chrono::steady_clock::now()) / static_cast<double>(n);
+    state.counters["fps"] = 1 / game;
+    state.counters["calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+
+    // The probe, on the same window, for as many frames.
+    bench_probe::BareProbe probe(g.app->world(), quality);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    for (int i = 0; i < 5; ++i) {
+        probe.draw();
+        SDL_GL_SwapWindow(window);
+    }
+    glFinish();
+    auto p0 = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < n; ++i) {
+        probe.draw();
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+    double bare = seconds(p0, std::chrono::steady_clock::now()) / static_cast<double>(n);
+    state.counters["probe_fps"] = 1 / bare;
+    state.counters["probe_triangles"] = static_cast<double>(probe.triangles());
+    state.counters["vs_probe"] = game / bare;
+}
+BENCHMARK(level8Frame)
+    ->ArgNames({"quality", "cafe"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+
+}  // namespace
