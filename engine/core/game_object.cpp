@@ -94,6 +94,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     from.erase(it);
 
     parent_ = parent;
+    ++world_->hierarchyVersion_;
+    transform_.touch();  // a new parent is a new world pose, even with the same local one
     Scene* newScene = parent ? parent->scene_ : scene_;
     if (parent)
         parent->children_.push_back(std::move(self));

@@ -1,8 +1,42 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
+
+void Transform::touch() {
+    stamp_ = owner_->world().nextTransformStamp();
+    markTree(stamp_);
+}
+
+// The newest stamp is the latest of any chain it reaches, so it can be written down the tree
+// as it is. Objects that move every frame have few descendants; those with many rarely move.
+void Transform::markTree(uint64_t stamp) {
+    treeStamp_ = stamp;
+    for (const auto& child : owner_->children())
+        child->transform().markTree(stamp);
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    pos_ = p;
+    touch();
+}
+
+void Transform::setLocalRotation(Quat q) {
+    rot_ = q.normalized();
+    touch();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    scale_ = s;
+    touch();
+}
+
+void Transform::setLocalEulerAngles(Vec3 degrees) {
+    rot_ = Quat::euler(degrees);
+    touch();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -37,17 +71,19 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 void Transform::setPosition(Vec3 p) {
     const Transform* par = parent();
     pos_ = par ? par->inverseTransformPoint(p) : p;
+    touch();
 }
 
 void Transform::setRotation(Quat q) {
     const Transform* par = parent();
     rot_ = (par ? par->rotation().inverse() * q : q).normalized();
+    touch();
 }
 
 void Transform::rotate(Vec3 degrees, Space space) {
     Quat delta = Quat::euler(degrees);
     if (space == Space::Self)
-        rot_ = (rot_ * delta).normalized();
+        setLocalRotation(rot_ * delta);
     else
         setRotation(delta * rotation());
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -19,10 +21,18 @@ class Transform {
     Quat localRotation() const { return rot_; }
     Vec3 localScale() const { return scale_; }
     Vec3 localEulerAngles() const { return rot_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { pos_ = p; }
-    void setLocalRotation(Quat q) { rot_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { scale_ = s; }
-    void setLocalEulerAngles(Vec3 degrees) { rot_ = Quat::euler(degrees); }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    void setLocalEulerAngles(Vec3 degrees);
+
+    // When this transform itself last changed (or its object changed parent), on its world's
+    // clock. What follows an object's world pose compares hierarchyStamp() with the clock it
+    // read at its last look, and does no work for the many objects that never move.
+    uint64_t stamp() const { return stamp_; }
+    // The latest stamp of this transform and its ancestors: a parent's move moves it too.
+    // Kept up to date as changes happen, so reading it costs nothing.
+    uint64_t hierarchyStamp() const { return treeStamp_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -51,7 +61,13 @@ class Transform {
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
   private:
+    friend class GameObject;
+    void touch();
+    void markTree(uint64_t stamp);
+
     GameObject* owner_;
+    uint64_t stamp_ = 0;
+    uint64_t treeStamp_ = 0;
     Vec3 pos_{};
     Quat rot_{};
     Vec3 scale_{1, 1, 1};

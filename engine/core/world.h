@@ -192,6 +192,12 @@ class World {
     void step(double realSeconds);
     bool inFrame() const { return inFrame_; }
 
+    // The clock transforms stamp their changes with (see Transform::stamp), and a count of
+    // changes of parent, so that caches of "which ancestor holds what" know when to look again.
+    uint64_t nextTransformStamp() { return ++transformClock_; }
+    uint64_t transformClock() const { return transformClock_; }
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // Called by components and objects.
     void componentAwoken(Component& c);
     void componentEnabled(Component& c);
@@ -238,6 +244,8 @@ class World {
     std::string lastSceneError_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
     Nanos fixedAccumulator_ = 0;
+    uint64_t transformClock_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     bool inFrame_ = false;
 };
 

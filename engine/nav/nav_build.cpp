@@ -56,18 +56,14 @@ struct TileOut {
     std::string problem;
 };
 
-TileOut buildTile(const Shared& sh, int tx, int ty) {
-    TileOut out;
-    out.tile.x = tx;
-    out.tile.y = ty;
-    const Geometry& g = sh.g;
-    const std::vector<int>& list = sh.tris[static_cast<size_t>(ty * sh.tilesX + tx)];
-    bool anyGround = false;
-    for (int t : list)
-        anyGround = anyGround || g.walkable[static_cast<size_t>(t)];
-    if (!anyGround) return out;
+using Heightfield = std::unique_ptr<rcHeightfield, FreedBy<rcFreeHeightField>>;
+using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, FreedBy<rcFreeCompactHeightfield>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, FreedBy<rcFreePolyMesh>>;
+using DetailMesh = std::unique_ptr<rcPolyMeshDetail, FreedBy<rcFreePolyMeshDetail>>;
 
-    rcContext ctx(false);
+// The tile's own configuration: the shared one with the tile's bounds, padded by the border
+// that lets neighbouring tiles agree at their edges.
+rcConfig tileConfig(const Shared& sh, int tx, int ty) {
     rcConfig cfg = sh.cfg;
     float tileWorld = kTileCells * cfg.cs;
     float pad = cfg.borderSize * cfg.cs;
@@ -78,7 +74,13 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     cfg.bmax[0] = sh.bmin[0] + (tx + 1) * tileWorld + pad;
     cfg.bmax[1] = sh.bmax[1];
     cfg.bmax[2] = sh.bmin[2] + (ty + 1) * tileWorld + pad;
+    return cfg;
+}
 
+// Voxelizes the tile's triangles and keeps the spans an agent can stand in. Null on failure,
+// with `problem` set.
+Heightfield voxelize(rcContext& ctx, const rcConfig& cfg, const Geometry& g,
+                     const std::vector<int>& list, std::string& problem) {
     std::vector<int> tris;
     tris.reserve(list.size() * 3);
     for (int t : list)
@@ -88,11 +90,11 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
     int ntris = static_cast<int>(list.size());
     int nverts = static_cast<int>(g.verts.size() / 3);
 
-    std::unique_ptr<rcHeightfield, FreedBy<rcFreeHeightField>> solid(rcAllocHeightfield());
+    Heightfield solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                              cfg.ch)) {
-        out.problem = "out of memory for the height field";
-        return out;
+        problem = "out of memory for the height field";
+        return nullptr;
     }
     // Ground faces that are flat enough walk; everything else (obstacles, sides) only blocks.
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
@@ -103,88 +105,130 @@ TileOut buildTile(const Shared& sh, int tx, int ty) {
             areas[static_cast<size_t>(i)] = RC_NULL_AREA;
     if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, tris.data(), areas.data(), ntris,
                               *solid, cfg.walkableClimb)) {
-        out.problem = "the triangles could not be rasterized";
-        return out;
+        problem = "the triangles could not be rasterized";
+        return nullptr;
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    return solid;
+}
 
-    std::unique_ptr<rcCompactHeightfield, FreedBy<rcFreeCompactHeightfield>> chf(
-        rcAllocCompactHeightfield());
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        out.problem = "out of memory for the compact height field";
-        return out;
+// The open spans, with the obstacles' footprints cut out, shrunk by the agent's radius and
+// split into regions. Null on failure, with `problem` set.
+CompactHeightfield regions(rcContext& ctx, const rcConfig& cfg, rcHeightfield& solid,
+                           const Geometry& g, const std::vector<int>& obstacles,
+                           std::string& problem) {
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, *chf)) {
+        problem = "out of memory for the compact height field";
+        return nullptr;
     }
-    solid.reset();
-    for (int i : sh.obstacles[static_cast<size_t>(ty * sh.tilesX + tx)]) {
+    for (int i : obstacles) {
         const auto& o = g.obstacles[static_cast<size_t>(i)];
         rcMarkConvexPolyArea(&ctx, o.footprint.data(), static_cast<int>(o.footprint.size() / 3),
                              o.minY, o.maxY, RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        out.problem = "the walkable area could not be eroded";
-        return out;
+        problem = "the walkable area could not be eroded";
+        return nullptr;
     }
     // Monotone regions: fast, and good enough for the open spaces of a town.
     if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea,
                                 cfg.mergeRegionArea)) {
-        out.problem = "the regions could not be built";
-        return out;
+        problem = "the regions could not be built";
+        return nullptr;
     }
+    return chf;
+}
+
+// The regions' outlines as convex polygons with their height detail. False on failure, with
+// `problem` set; true with an empty mesh when the tile has nothing to walk on.
+bool polygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, PolyMesh& pmesh,
+              DetailMesh& dmesh, std::string& problem) {
     std::unique_ptr<rcContourSet, FreedBy<rcFreeContourSet>> cset(rcAllocContourSet());
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        out.problem = "the outlines could not be traced";
-        return out;
+    if (!rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        problem = "the outlines could not be traced";
+        return false;
     }
-    if (cset->nconts == 0) return out;
-    std::unique_ptr<rcPolyMesh, FreedBy<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
+    if (cset->nconts == 0) return true;
+    pmesh.reset(rcAllocPolyMesh());
     if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        out.problem = "the polygons could not be built";
-        return out;
+        problem = "the polygons could not be built";
+        return false;
     }
-    if (pmesh->npolys == 0) return out;
+    if (pmesh->npolys == 0) return true;
     if (pmesh->nverts >= 0xffff) {
-        out.problem = "a tile has too many vertices";
-        return out;
+        problem = "a tile has too many vertices";
+        return false;
     }
-    std::unique_ptr<rcPolyMeshDetail, FreedBy<rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
-    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+    dmesh.reset(rcAllocPolyMeshDetail());
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *dmesh)) {
-        out.problem = "the height detail could not be built";
-        return out;
+        problem = "the height detail could not be built";
+        return false;
     }
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    return true;
+}
 
+// Packs the tile's polygons for Detour into `out`.
+void pack(const rcConfig& cfg, const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+          TileOut& out) {
     dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
+    p.verts = pmesh.verts;
+    p.vertCount = pmesh.nverts;
+    p.polys = pmesh.polys;
+    p.polyAreas = pmesh.areas;
+    p.polyFlags = pmesh.flags;
+    p.polyCount = pmesh.npolys;
+    p.nvp = pmesh.nvp;
+    p.detailMeshes = dmesh.meshes;
+    p.detailVerts = dmesh.verts;
+    p.detailVertsCount = dmesh.nverts;
+    p.detailTris = dmesh.tris;
+    p.detailTriCount = dmesh.ntris;
     p.walkableHeight = cfg.walkableHeight * cfg.ch;
     p.walkableRadius = cfg.walkableRadius * cfg.cs;
     p.walkableClimb = cfg.walkableClimb * cfg.ch;
-    p.tileX = tx;
-    p.tileY = ty;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
+    p.tileX = out.tile.x;
+    p.tileY = out.tile.y;
+    rcVcopy(p.bmin, pmesh.bmin);
+    rcVcopy(p.bmax, pmesh.bmax);
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
     if (!dtCreateNavMeshData(&p, &out.tile.data, &out.tile.size)) {
         out.problem = "Detour could not pack a tile";
-        return out;
+        return;
     }
-    out.polygons = pmesh->npolys;
+    out.polygons = pmesh.npolys;
+}
+
+TileOut buildTile(const Shared& sh, int tx, int ty) {
+    TileOut out;
+    out.tile.x = tx;
+    out.tile.y = ty;
+    const size_t index = static_cast<size_t>(ty * sh.tilesX + tx);
+    const std::vector<int>& list = sh.tris[index];
+    bool anyGround = false;
+    for (int t : list)
+        anyGround = anyGround || sh.g.walkable[static_cast<size_t>(t)];
+    if (!anyGround) return out;
+
+    rcContext ctx(false);
+    rcConfig cfg = tileConfig(sh, tx, ty);
+    Heightfield solid = voxelize(ctx, cfg, sh.g, list, out.problem);
+    if (!solid) return out;
+    CompactHeightfield chf = regions(ctx, cfg, *solid, sh.g, sh.obstacles[index], out.problem);
+    if (!chf) return out;
+    solid.reset();
+    PolyMesh pmesh;
+    DetailMesh dmesh;
+    if (!polygons(ctx, cfg, *chf, pmesh, dmesh, out.problem) || !pmesh || pmesh->npolys == 0)
+        return out;
+    pack(cfg, *pmesh, *dmesh, out);
     return out;
 }
 

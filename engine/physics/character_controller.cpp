@@ -16,11 +16,14 @@ namespace engine {
 
 using namespace physics_detail;
 
-WorldShape CharacterController::worldShape() const {
-    WorldPose pose = worldPoseOf(gameObject());
+WorldShape CharacterController::shapeAt(const WorldPose& pose) const {
     WorldShape s = capsuleShape(pose, center, radius, height, 1);
     s.rotation = Quat::identity();  // always upright
     return s;
+}
+
+ShapeSettings CharacterController::settings() const {
+    return {isTrigger, center, {radius, height, 0}, 1};
 }
 
 namespace {

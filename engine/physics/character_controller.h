@@ -46,7 +46,8 @@ class CharacterController : public Collider {
     Vec3 velocity() const { return velocity_; }  // of the last move
     float verticalSpeed() const { return fallSpeed_; }
 
-    WorldShape worldShape() const override;
+    WorldShape shapeAt(const WorldPose& pose) const override;
+    ShapeSettings settings() const override;
 
     static void describe(TypeBuilder<CharacterController>& t);
 

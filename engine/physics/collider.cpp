@@ -51,16 +51,18 @@ WorldShape capsuleShape(const WorldPose& pose, Vec3 center, float radius, float 
     return s;
 }
 
-WorldShape BoxCollider::worldShape() const {
-    WorldPose pose = worldPoseOf(gameObject());
+WorldShape BoxCollider::shapeAt(const WorldPose& pose) const {
     WorldShape s = placed(pose, center);
     s.kind = ShapeKind::Box;
     s.halfExtents = mul(absv(size), absv(pose.scale)) * 0.5f;
     return s;
 }
 
-WorldShape SphereCollider::worldShape() const {
-    WorldPose pose = worldPoseOf(gameObject());
+ShapeSettings BoxCollider::settings() const {
+    return {isTrigger, center, size, 0};
+}
+
+WorldShape SphereCollider::shapeAt(const WorldPose& pose) const {
     WorldShape s = placed(pose, center);
     s.kind = ShapeKind::Sphere;
     Vec3 sc = absv(pose.scale);
@@ -68,8 +70,16 @@ WorldShape SphereCollider::worldShape() const {
     return s;
 }
 
-WorldShape CapsuleCollider::worldShape() const {
-    return capsuleShape(worldPoseOf(gameObject()), center, radius, height, direction);
+ShapeSettings SphereCollider::settings() const {
+    return {isTrigger, center, {radius, 0, 0}, 0};
+}
+
+WorldShape CapsuleCollider::shapeAt(const WorldPose& pose) const {
+    return capsuleShape(pose, center, radius, height, direction);
+}
+
+ShapeSettings CapsuleCollider::settings() const {
+    return {isTrigger, center, {radius, height, 0}, direction};
 }
 
 // ---- triangles ---------------------------------------------------------------------------

@@ -42,13 +42,35 @@ struct WorldShape {
     int axis = 1;          // capsule: 0 = x, 1 = y, 2 = z in the shape's frame
 };
 
+// World pose of an object in one walk up its parents (position, rotation, scale).
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+WorldPose worldPoseOf(const GameObject& object);
+
+// A collider's own fields that shape it, apart from where its object stands. The physics world
+// keeps the last one it built from, so that a field changed by game code is seen at the next
+// placement without working the shape out again for every collider that did not change.
+struct ShapeSettings {
+    bool isTrigger = false;
+    Vec3 center;
+    Vec3 dimensions;  // box: size; sphere: (radius, 0, 0); capsule: (radius, height, 0)
+    int axis = 1;
+    bool operator==(const ShapeSettings&) const = default;
+};
+
 class Collider : public Component {
   public:
     bool isTrigger = false;
     Vec3 center;  // in the object's local space
 
     // The shape as it stands in the world now.
-    virtual WorldShape worldShape() const = 0;
+    WorldShape worldShape() const { return shapeAt(worldPoseOf(gameObject())); }
+    // The shape it would have with its object at `pose`.
+    virtual WorldShape shapeAt(const WorldPose& pose) const = 0;
+    virtual ShapeSettings settings() const = 0;
     // A closed triangle mesh of the shape in world space (navigation building, debug views).
     // Indices are appended relative to `vertices.size()` at the call.
     void appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
@@ -77,14 +99,16 @@ class Collider : public Component {
 class BoxCollider : public Collider {
   public:
     Vec3 size{1, 1, 1};
-    WorldShape worldShape() const override;
+    WorldShape shapeAt(const WorldPose& pose) const override;
+    ShapeSettings settings() const override;
     static void describe(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
-    WorldShape worldShape() const override;
+    WorldShape shapeAt(const WorldPose& pose) const override;
+    ShapeSettings settings() const override;
     static void describe(TypeBuilder<SphereCollider>& t);
 };
 
@@ -93,17 +117,10 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
     int direction = 1;    // the long axis: 0 = x, 1 = y, 2 = z
-    WorldShape worldShape() const override;
+    WorldShape shapeAt(const WorldPose& pose) const override;
+    ShapeSettings settings() const override;
     static void describe(TypeBuilder<CapsuleCollider>& t);
 };
-
-// World pose of an object in one walk up its parents (position, rotation, scale).
-struct WorldPose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale{1, 1, 1};
-};
-WorldPose worldPoseOf(const GameObject& object);
 
 // The shape of a capsule of `radius` and end-to-end `height` along `axis`, with the given
 // world pose and local centre, scaled the way colliders scale.

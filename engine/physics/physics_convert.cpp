@@ -58,6 +58,14 @@ bool samePose(const WorldShape& a, const WorldShape& b) {
     return a.center == b.center && a.rotation == b.rotation;
 }
 
+const Entry* entryOf(const btCollisionObject* o) {
+    return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
+}
+
+const Entry* entryOf(const btBroadphaseProxy* proxy) {
+    return entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
 PhysicsWorld* physicsOf(const Component& c) {
     return c.world().get<PhysicsWorld>();
 }

@@ -21,6 +21,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btVector3;
+struct btBroadphaseProxy;
 class btQuaternion;
 class btTransform;
 
@@ -77,6 +78,16 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     WorldShape built;  // the shape as last placed
+    // What the shape was last worked out from: its object's pose, read at that hierarchy
+    // stamp, and the collider's own settings.
+    WorldPose pose;
+    uint64_t poseStamp = 0;
+    ShapeSettings settings;
+    // The body it belongs to, looked up again only when bodies or parents changed.
+    const Component* body = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    uint64_t bodiesVersion = UINT64_MAX;
+    uint64_t hierarchyVersion = UINT64_MAX;
     bool inWorld = false;
     BodySlot* compoundOwner = nullptr;  // the dynamic body whose compound holds `shape`
     ~ColliderSlot();
@@ -94,7 +105,8 @@ struct BodySlot {
     bool inWorld = false;
     bool usingCompound = false;
     bool massDirty = true;
-    WorldPose lastPose;  // the object's pose as last written or read
+    WorldPose lastPose;      // the object's pose as last written or read
+    uint64_t poseStamp = 0;  // the hierarchy stamp lastPose was read at
     // Settings as last applied.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, freezeRotation = false;
@@ -140,6 +152,9 @@ struct Impl {
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
     uint64_t nextSerial = 1;
+    // Counts the bodies (rigid bodies and walking characters) coming and going, which can
+    // change what body any collider belongs to.
+    uint64_t bodiesVersion = 0;
     const TypeInfo* rigidbodyType = nullptr;
     const TypeInfo* characterType = nullptr;
 
@@ -188,6 +203,10 @@ bool sameDimensions(const WorldShape& a, const WorldShape& b);
 bool samePose(const WorldShape& a, const WorldShape& b);
 
 PhysicsWorld* physicsOf(const Component& c);
+
+// The Entry of a Bullet object or a broad-phase proxy's object (null for what is not ours).
+const Entry* entryOf(const btCollisionObject* object);
+const Entry* entryOf(const btBroadphaseProxy* proxy);
 
 }  // namespace physics_detail
 }  // namespace engine

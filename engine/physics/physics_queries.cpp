@@ -14,10 +14,6 @@ using namespace physics_detail;
 
 namespace {
 
-const Entry* entryOf(const btCollisionObject* o) {
-    return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
-}
-
 // Bullet hands a hit's normal over in the hit object's frame unless it says otherwise.
 btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
     return inWorld ? n : o->getWorldTransform().getBasis() * n;
@@ -43,8 +39,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(LayerMask l, bool t, bool a) : layers(l), triggers(t), all(a) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return acceptForQuery(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)),
-                              layers, triggers);
+        return acceptForQuery(entryOf(proxy), layers, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
@@ -181,7 +176,7 @@ SweepHit Impl::sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotati
         Callback(const btVector3& a, const btVector3& b, const Component* ig)
             : ClosestConvexResultCallback(a, b), ignore(ig), motion(b - a) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            const Entry* e = entryOf(proxy);
             if (!e || !e->collider || !isQuerySolidKind(e->kind)) return false;
             return !(ignore && e->body == ignore);
         }

@@ -116,19 +116,35 @@ void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
 
 void Impl::syncCollider(ColliderSlot& s) {
     Collider& c = *s.collider;
-    Rigidbody* rb = nullptr;
-    const Component* body = findBody(c.gameObject(), &rb);
-    if (body == &c) rb = nullptr;  // a character controller is its own body
+    const GameObject& o = c.gameObject();
+    if (s.bodiesVersion != bodiesVersion || s.hierarchyVersion != o.world().hierarchyVersion()) {
+        s.body = findBody(o, &s.rigidbody);
+        if (s.body == &c) s.rigidbody = nullptr;  // a character controller is its own body
+        s.bodiesVersion = bodiesVersion;
+        s.hierarchyVersion = o.world().hierarchyVersion();
+    }
+    const Component* body = s.body;
+    Rigidbody* rb = s.rigidbody;
     // A character's movement capsule is always solid.
     bool trigger = c.isTrigger && body != &c;
     Kind kind = kindFor(trigger, body, rb ? rb->slot_ : nullptr);
-    int layer = c.gameObject().layer();
-    WorldShape ws = c.worldShape();
-    if (!s.object || kind != s.entry.kind || body != s.entry.body || layer != s.entry.layer ||
-        !sameDimensions(ws, s.built)) {
-        rebuildCollider(s, kind, body, layer, ws);
-    } else if (!samePose(ws, s.built)) {
-        placeCollider(s, ws);
+    int layer = o.layer();
+    uint64_t stamp = o.transform().hierarchyStamp();
+    ShapeSettings settings = c.settings();
+    bool moved = !s.object || stamp != s.poseStamp;
+    if (moved) {
+        s.pose = worldPoseOf(o);
+        s.poseStamp = stamp;
+    }
+    bool rebuild =
+        !s.object || kind != s.entry.kind || body != s.entry.body || layer != s.entry.layer;
+    if (moved || rebuild || !(settings == s.settings)) {
+        s.settings = settings;
+        WorldShape ws = c.shapeAt(s.pose);
+        if (rebuild || !sameDimensions(ws, s.built))
+            rebuildCollider(s, kind, body, layer, ws);
+        else if (!samePose(ws, s.built))
+            placeCollider(s, ws);
     }
     if (kind == Kind::DynamicProxy && rb && rb->slot_)
         rb->slot_->seen.push_back(&s);
@@ -150,6 +166,7 @@ void Impl::placeBody(BodySlot& b, const WorldPose& pose) {
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.lastPose = pose;
+    b.poseStamp = b.rb->gameObject().transform().hierarchyStamp();
 }
 
 void Impl::enterWorld(BodySlot& b) {
@@ -208,13 +225,17 @@ void Impl::syncBody(BodySlot& b) {
     // sync() has already taken kinematic bodies out of the world and put dynamic ones in.
     Rigidbody& rb = *b.rb;
     if (rb.isKinematic) return;
-    WorldPose pose = worldPoseOf(rb.gameObject());
     bool comChanged = !(rb.centerOfMass == b.centerOfMass);
-    if (pose.position != b.lastPose.position || !(pose.rotation == b.lastPose.rotation) ||
-        comChanged) {
-        // Placed by game code: the body goes there, keeping its velocity.
-        placeBody(b, pose);
-        b.body->activate(true);
+    uint64_t stamp = rb.gameObject().transform().hierarchyStamp();
+    if (stamp != b.poseStamp || comChanged) {
+        WorldPose pose = worldPoseOf(rb.gameObject());
+        b.poseStamp = stamp;
+        if (pose.position != b.lastPose.position || !(pose.rotation == b.lastPose.rotation) ||
+            comChanged) {
+            // Placed by game code: the body goes there, keeping its velocity.
+            placeBody(b, pose);
+            b.body->activate(true);
+        }
     }
     int layer = rb.gameObject().layer();
     if (layer != b.entry.layer) {
@@ -280,6 +301,7 @@ void Impl::writeBackBodies() {
         if (!(q == b->lastPose.rotation)) tr.setRotation(q);
         // What the transform holds after rounding, so the next sync sees no teleport.
         b->lastPose = worldPoseOf(b->rb->gameObject());
+        b->poseStamp = tr.hierarchyStamp();
     }
 }
 

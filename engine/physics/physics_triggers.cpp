@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/shape_overlap.h"
 
 namespace engine {
 
@@ -14,21 +15,20 @@ using namespace physics_detail;
 namespace physics_detail {
 
 std::vector<TriggerPair> Impl::overlappingPairs() const {
+    // Bullet's narrow phase skips trigger pairs (see skipTriggerPairs); the pairs whose bounds
+    // meet are tested here on the shapes as placed for this step.
     std::vector<TriggerPair> out;
-    int n = dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        auto* a = static_cast<const Entry*>(m->getBody0()->getUserPointer());
-        auto* b = static_cast<const Entry*>(m->getBody1()->getUserPointer());
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    const btBroadphasePairArray& all = cache->getOverlappingPairArray();
+    for (int i = 0; i < all.size(); ++i) {
+        const btBroadphasePair& pair = all[i];
+        const Entry* a = entryOf(pair.m_pProxy0);
+        const Entry* b = entryOf(pair.m_pProxy1);
         if (!a || !b || !a->collider || !b->collider) continue;
         if (!isTriggerKind(a->kind) && !isTriggerKind(b->kind)) continue;
-        // The pair's bounds overlap; the shapes must touch or overlap.
-        bool touching = false;
-        for (int p = 0; p < m->getNumContacts() && !touching; ++p)
-            touching = m->getContactPoint(p).getDistance() <= 0;
-        if (!touching) continue;
         ColliderSlot* x = a->collider;
         ColliderSlot* y = b->collider;
+        if (!shapesOverlap(x->built, y->built)) continue;
         if (x->serial > y->serial) std::swap(x, y);
         out.push_back({x->serial, y->serial, x->collider, y->collider});
     }

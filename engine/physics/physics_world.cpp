@@ -20,10 +20,8 @@ class PairFilter : public btOverlapFilterCallback {
   public:
     explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        auto* a = static_cast<const Entry*>(o0->getUserPointer());
-        auto* b = static_cast<const Entry*>(o1->getUserPointer());
+        const Entry* a = entryOf(p0);
+        const Entry* b = entryOf(p1);
         if (!a || !b) return false;
         return wanted(*a, *b);
     }
@@ -48,9 +46,21 @@ class PairFilter : public btOverlapFilterCallback {
     const PhysicsWorld& world_;
 };
 
+// Trigger pairs need no contact points, only whether the shapes overlap, which
+// overlappingPairs() answers exactly for our shapes at a fraction of the general narrow
+// phase's cost; every other pair goes through Bullet as usual.
+static void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+    const Entry* a = entryOf(pair.m_pProxy0);
+    const Entry* b = entryOf(pair.m_pProxy1);
+    if (a && b && (isTriggerKind(a->kind) || isTriggerKind(b->kind))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 Impl::Impl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher->setNearCallback(skipTriggerPairs);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
@@ -161,6 +171,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     impl_->syncCollider(*c.slot_);
     dirty_ = true;
 }
@@ -173,6 +184,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
     eraseSlot(impl_->colliders, s->index);
+    if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     dirty_ = true;
 }
 
@@ -194,6 +206,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     slot->body->setSleepingThresholds(0.05f, 0.05f);
     rb.slot_ = slot.get();
     impl_->bodies.push_back(std::move(slot));
+    ++impl_->bodiesVersion;
     impl_->enterWorld(*rb.slot_);
     dirty_ = true;
 }
@@ -208,6 +221,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     impl_->removeBodyFromWorld(*b);
     rb.slot_ = nullptr;
     eraseSlot(impl_->bodies, b->index);
+    ++impl_->bodiesVersion;
     dirty_ = true;
 }
 

@@ -20,30 +20,45 @@ GlTextures::~GlTextures() {
     glDeleteTextures(1, &white_);
 }
 
-GLuint GlTextures::texture(const engine::Texture* t) {
+GLuint GlTextures::texture(const engine::Texture* t, Sampling sampling) {
     if (!t) return white_;
     Entry& e = entries_[t];
     if (t->isRenderTarget()) {
         if (!e.tex) bindTarget(*t);
         return e.tex ? e.tex : white_;
     }
-    if (e.tex && e.version == t->version()) return e.tex;
+    bool wantMips = sampling == Sampling::Mipmapped && !t->pointFilter;
+    if (e.tex && e.version == t->version()) {
+        if (wantMips && !e.mipmapped) {
+            glBindTexture(GL_TEXTURE_2D, e.tex);
+            setFilters(true, false);
+            e.mipmapped = true;
+        }
+        return e.tex;
+    }
     if (t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
     if (!e.tex) glGenTextures(1, &e.tex);
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->pixels().data());
-    if (t->pointFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
+    // New pixels: a texture the scene has sampled mipmapped keeps its mipmaps.
+    e.mipmapped = wantMips || e.mipmapped;
+    setFilters(e.mipmapped, t->pointFilter);
     e.version = t->version();
     return e.tex;
+}
+
+void GlTextures::setFilters(bool mipmapped, bool point) {
+    if (point) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return;
+    }
+    if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 bool GlTextures::bindTarget(const engine::Texture& t) {

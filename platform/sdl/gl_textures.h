@@ -15,16 +15,24 @@ class GlTextures {
     GlTextures(const GlTextures&) = delete;
     GlTextures& operator=(const GlTextures&) = delete;
 
-    // The GL texture for `t` (a plain white one for null).
-    GLuint texture(const engine::Texture* t);
+    // How a texture will be sampled: the UI draws pictures at about their own size and needs no
+    // smaller copies, which cost more than the upload itself on software GL.
+    enum class Sampling { Mipmapped, Plain };
+
+    // The GL texture for `t` (a plain white one for null). A plain texture gets its mipmaps
+    // when the scene first asks for it mipmapped.
+    GLuint texture(const engine::Texture* t, Sampling sampling = Sampling::Mipmapped);
     // Binds the framebuffer of a render target (made on first use). False when it can't.
     bool bindTarget(const engine::Texture& t);
     GLuint white() const { return white_; }
 
   private:
+    // Filters (and mipmaps when wanted) for the texture bound now.
+    static void setFilters(bool mipmapped, bool point);
     struct Entry {
         GLuint tex = 0;
         uint32_t version = 0;
+        bool mipmapped = false;
         GLuint fbo = 0;
         GLuint depth = 0;
     };

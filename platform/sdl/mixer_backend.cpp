@@ -19,8 +19,10 @@ std::unique_ptr<MixerBackend> MixerBackend::open(std::string& error) {
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The game runs silent. The audio subsystem stays up (idle) until the process ends:
+        // shutting it down now joins the sound driver's device-watching thread, which holds
+        // start-up back by a tenth of a second or more when there is no sound device.
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<MixerBackend> b(new MixerBackend());

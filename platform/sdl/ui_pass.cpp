@@ -253,7 +253,7 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
             continue;
         }
         bool flip = item.texture && item.texture->isRenderTarget();
-        GLuint tex = textures.texture(item.texture);
+        GLuint tex = textures.texture(item.texture, GlTextures::Sampling::Plain);
         if (tex != texture_)
             solidUv_ = item.texture ? engine::Rect{} : engine::Rect{0.5f, 0.5f, 0, 0};
         setState(tex, item.clipped, item.clip);

@@ -31,7 +31,9 @@ def customer():
     """A walk-in customer: walked by the navigation mesh along the loops its walker is given,
     seen by the café's volumes through its kinematic body."""
     return obj("Customer", tag="Customer", comps=[
-        comp("NavMeshAgent", speed=2.2, acceleration=8, radius=0.3, height=1.8),
+        # The lowest avoidance quality: in the café doorway it jams less than the higher ones
+        # and costs a sixth of the best.
+        comp("NavMeshAgent", speed=2.2, acceleration=8, radius=0.3, height=1.8, avoidanceQuality=1),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         capsule(0.3, 1.8, (0, 0.9, 0)),
         comp("Animator"),
