@@ -127,21 +127,13 @@ void copy(float* to, const engine::Mat4& m) {
 
 }  // namespace
 
-BareProbe::BareProbe(engine::World& world, int quality) {
-    auto* rs = world.get<engine::RenderSystem>();
-    engine::Camera* cam = rs->screenCamera();
-    engine::QualitySettings q = engine::qualitySettings(quality);
-    shadows_ = q.shadows == engine::ShadowQuality::Map;
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    SDL_GL_GetDrawableSize(window, &width_, &height_);
-    viewW_ = std::max(1, static_cast<int>(std::lround(width_ * q.resolutionScale)));
-    viewH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
+// What `cam` sees, with the same culling and coarse meshes as the game, so the triangles
+// are the same; `casters` (when given) gets the shadow casters among them.
+static void bake(engine::RenderSystem& rs, const engine::Camera& camera, int viewH, Mesh& all,
+                 Mesh* casters) {
+    const engine::Camera* cam = &camera;
     engine::Mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
-    copy(viewProj_, vp);
     engine::Vec3 cp = cam->transform().position();
-    camPos_[0] = cp.x, camPos_[1] = cp.y, camPos_[2] = cp.z;
-
-    // The same culling and coarse meshes as the game, so the triangles are the same.
     float planes[6][4];
     for (int i = 0; i < 3; ++i)
         for (int s = 0; s < 2; ++s) {
@@ -158,8 +150,7 @@ BareProbe::BareProbe(engine::World& world, int quality) {
         return false;
     };
     float tanHalf = std::tan(cam->fieldOfView * engine::kDegToRad * 0.5f);
-    Mesh all, casters;
-    for (engine::MeshRenderer* r : rs->meshRenderers()) {
+    for (engine::MeshRenderer* r : rs.meshRenderers()) {
         const engine::Material& mat = r->material();
         if (mat.color.a <= 0.001f) continue;
         const engine::Transform& t = r->transform();
@@ -176,9 +167,9 @@ BareProbe::BareProbe(engine::World& world, int quality) {
                 std::max(engine::length(m0.boundsMin), engine::length(m0.boundsMax)) * scale;
             if (outside(t.position(), radius)) continue;
             float d = engine::length(t.position() - cp);
-            float px = radius / (std::max(d, 1e-3f) * tanHalf) * static_cast<float>(viewH_);
+            float px = radius / (std::max(d, 1e-3f) * tanHalf) * static_cast<float>(viewH);
             const auto& m = engine::primitiveMesh(r->mesh, px < 14 ? 2 : (px < 40 ? 1 : 0));
-            for (Mesh* into : {&all, caster ? &casters : nullptr}) {
+            for (Mesh* into : {&all, caster ? casters : nullptr}) {
                 if (!into) continue;
                 uint32_t base = static_cast<uint32_t>(into->v.size());
                 for (const auto& v : m.vertices)
@@ -193,7 +184,7 @@ BareProbe::BareProbe(engine::World& world, int quality) {
         if (outside(c, radius)) continue;
         for (const engine::ModelPart& part : model->parts) {
             engine::Mat4 at = part.skinned ? world : world * part.rest;
-            for (Mesh* into : {&all, caster ? &casters : nullptr}) {
+            for (Mesh* into : {&all, caster ? casters : nullptr}) {
                 if (!into) continue;
                 uint32_t base = static_cast<uint32_t>(into->v.size());
                 for (uint32_t k = 0; k < part.indexCount; ++k) {
@@ -207,6 +198,36 @@ BareProbe::BareProbe(engine::World& world, int quality) {
             }
         }
     }
+}
+
+BareProbe::BareProbe(engine::World& world, int quality) {
+    auto* rs = world.get<engine::RenderSystem>();
+    engine::Camera* cam = rs->screenCamera();
+    engine::QualitySettings q = engine::qualitySettings(quality);
+    shadows_ = q.shadows == engine::ShadowQuality::Map;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GL_GetDrawableSize(window, &width_, &height_);
+    viewW_ = std::max(1, static_cast<int>(std::lround(width_ * q.resolutionScale)));
+    viewH_ = std::max(1, static_cast<int>(std::lround(height_ * q.resolutionScale)));
+    engine::Mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
+    copy(viewProj_, vp);
+    engine::Vec3 cp = cam->transform().position();
+    camPos_[0] = cp.x, camPos_[1] = cp.y, camPos_[2] = cp.z;
+
+    Mesh all, casters, map;
+    bake(*rs, *cam, viewH_, all, &casters);
+    // The game also draws the minimap's camera each frame: so does the probe.
+    for (engine::Camera* c : rs->cameras()) {
+        const engine::Texture* target = c->targetTexture.get();
+        if (!target || !target->isRenderTarget() || mapW_) continue;
+        mapW_ = target->width();
+        mapH_ = target->height();
+        bake(*rs, *c, mapH_, map, nullptr);
+        engine::Mat4 mvp = c->projectionMatrix() * c->viewMatrix();
+        copy(mapViewProj_, mvp);
+    }
+    mapCount_ = static_cast<int64_t>(map.i.size());
+    upload(map, mapVao_, mapVbo_);
     indexCount_ = static_cast<int64_t>(all.i.size());
     casterCount_ = static_cast<int64_t>(casters.i.size());
     upload(all, vao_, vbo_);
@@ -259,6 +280,18 @@ BareProbe::BareProbe(engine::World& world, int quality) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
     glDrawBuffer(GL_NONE);
+    if (mapW_) {
+        glGenFramebuffers(1, &mapFbo_);
+        glGenRenderbuffers(1, &mapColor_);
+        glGenRenderbuffers(1, &mapDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, mapColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mapW_, mapH_);
+        glBindRenderbuffer(GL_RENDERBUFFER, mapDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, mapW_, mapH_);
+        glBindFramebuffer(GL_FRAMEBUFFER, mapFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mapColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth_);
+    }
     if (viewW_ != width_) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &color_);
@@ -284,6 +317,7 @@ BareProbe::~BareProbe() {
     glDeleteProgram(program_);
     glDeleteProgram(depthProgram_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (mapFbo_) glDeleteFramebuffers(1, &mapFbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
 }
 
@@ -303,14 +337,27 @@ void BareProbe::draw() {
         glBindVertexArray(casterVao_);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(casterCount_), GL_UNSIGNED_INT, nullptr);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, viewW_, viewH_);
+    if (mapCount_) view(mapFbo_, mapW_, mapH_, mapViewProj_, mapVao_, mapCount_, false);
+    view(fbo_, viewW_, viewH_, viewProj_, vao_, indexCount_, shadows_ && casterCount_);
+    if (fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, viewW_, viewH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void BareProbe::view(unsigned fbo, int w, int h, const float* viewProj, unsigned vao, int64_t count,
+                     bool shadowed) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
     glClearColor(background_[0], background_[1], background_[2], 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glUseProgram(program_);
     auto u = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    glUniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, viewProj_);
+    glUniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, viewProj);
     glUniformMatrix4fv(u("uShadowMatrix"), 1, GL_FALSE, shadowTexMatrix_);
     glUniform3fv(u("uLightDir"), 1, lightDir_);
     glUniform3fv(u("uSun"), 1, sun_);
@@ -320,23 +367,16 @@ void BareProbe::draw() {
     glUniform3fv(u("uFogColor"), 1, fogColor_);
     glUniform3fv(u("uFog"), 1, fog_);
     glUniform1f(u("uExposure"), exposure_);
-    glUniform1f(u("uShadowOn"), shadows_ && casterCount_ ? 1.0f : 0.0f);
+    glUniform1f(u("uShadowOn"), shadowed ? 1.0f : 0.0f);
     glUniform1i(u("uTex"), 0);
     glUniform1i(u("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex_);
-    glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    if (fbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, viewW_, viewH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
 }
 
 }  // namespace bench_probe

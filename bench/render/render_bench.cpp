@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,8 @@
 #include "apps/cafe/game_app.h"
 #include "bench/render/bare_probe.h"
 #include "engine/core/application.h"
+#include "engine/core/assets.h"
+#include "engine/render/model.h"
 #include "engine/render/render_system.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/state/game_manager.h"
@@ -92,6 +96,21 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// Resident memory now, in megabytes.
+double residentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
 void level8Frame(benchmark::State& state) {
     Game& g = game();
     if (!g.app) return state.SkipWithError(g.error.c_str());
@@ -114,6 +133,7 @@ void level8Frame(benchmark::State& state) {
     state.counters["fps"] = 1 / game;
     state.counters["calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["rss_mb"] = residentMb();
 
     // The probe, on the same window, for as many frames.
     bench_probe::BareProbe probe(g.app->world(), quality);
@@ -140,5 +160,32 @@ BENCHMARK(level8Frame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2)
     ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Every shipped model read from its bytes, as the first frame that draws them does (the
+// files are in the page cache after the first round). GamePlay's load itself reads none:
+// models are read when first drawn, so headless runs never pay for them.
+void readEveryModel(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(CAFE_ASSETS_DIR "/models"))
+        if (e.path().extension() == ".glb") files.push_back(*engine::readFile(e.path().string()));
+    if (files.empty()) return state.SkipWithError("no models shipped");
+    size_t triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const std::string& bytes : files) {
+            std::string error;
+            auto m = engine::readGlb(bytes, error);
+            if (!m) return state.SkipWithError(error.c_str());
+            triangles += m->indices.size() / 3;
+        }
+    }
+    state.counters["models"] = static_cast<double>(files.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(readEveryModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

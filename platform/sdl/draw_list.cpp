@@ -80,6 +80,24 @@ Batch& DrawList::batchFor(const Key& k) {
     return b;
 }
 
+// The camera's view as the gathering needs it: what is inside, and how big things look.
+struct DrawList::View {
+    Frustum frustum;
+    engine::Vec3 camPos;
+    float pixelsPerUnit;  // at one metre away (perspective) or anywhere (orthographic)
+    bool orthographic;
+    View(const engine::Camera& cam, int height)
+        : frustum(cam.projectionMatrix() * cam.viewMatrix()),
+          camPos(cam.transform().position()),
+          pixelsPerUnit(static_cast<float>(height) /
+                        (cam.orthographic ? std::max(cam.orthographicSize, 1e-3f)
+                                          : std::tan(cam.fieldOfView * engine::kDegToRad * 0.5f))),
+          orthographic(cam.orthographic) {}
+    float pixelsAcross(float radius, float distance) const {
+        return radius * pixelsPerUnit / (orthographic ? 1.0f : std::max(distance, 1e-3f));
+    }
+};
+
 void DrawList::collect(engine::RenderSystem& rs, const engine::Camera& cam, GpuGeometry& geometry,
                        int height) {
     batches.clear();
@@ -88,103 +106,117 @@ void DrawList::collect(engine::RenderSystem& rs, const engine::Camera& cam, GpuG
     blobs.clear();
     keys_.clear();
     objects = 0;
-    engine::Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
-    Frustum frustum(vp);
-    engine::Vec3 camPos = cam.transform().position();
-    float tanHalf = std::tan(cam.fieldOfView * engine::kDegToRad * 0.5f);
+    View view(cam, height);
+    for (engine::MeshRenderer* r : rs.meshRenderers()) {
+        if (r->material().color.a <= 0.001f) continue;
+        if (const engine::Model* model = r->loadedModel())
+            addModel(*r, *model, view, geometry);
+        else
+            addPrimitive(*r, view, geometry);
+    }
+    sortForDrawing();
+}
+
+void DrawList::addInstance(const GpuRange* range, const engine::Material& m,
+                           const engine::Mat4& world, const float color[4], float distance,
+                           float radius, bool caster) {
+    Batch& b = batchFor(Key{range, m.texture(), m.tiling, m.unlit, color[3] < 1});
+    b.instances.push_back(makeInstance(world, color));
+    b.distances.push_back(distance);
+    b.nearest = std::min(b.nearest, distance - radius);
+    if (!caster) return;
+    // The shadow pass needs only the mesh: one caster batch per range.
+    auto it = std::find_if(casterBatches.begin(), casterBatches.end(),
+                           [&](const Batch& c) { return c.range == range; });
+    if (it == casterBatches.end()) {
+        it = casterBatches.insert(casterBatches.end(), Batch{});
+        it->range = range;
+        it->casters = true;
+    }
+    it->instances.push_back(b.instances.back());
+}
+
+namespace {
+void linearTint(const engine::Material& m, float out[4]) {
+    out[0] = toLinear(m.color.r);
+    out[1] = toLinear(m.color.g);
+    out[2] = toLinear(m.color.b);
+    out[3] = m.color.a;
+}
+}  // namespace
+
+void DrawList::addPrimitive(engine::MeshRenderer& r, const View& view, GpuGeometry& geometry) {
     // Across, on the screen: below these, the coarse and the coarsest mesh.
     constexpr float kCoarseBelowPixels = 40, kCoarsestBelowPixels = 14;
-    auto pixelsAcross = [&](float radius, float distance) {
-        return cam.orthographic
-                   ? radius / std::max(cam.orthographicSize, 1e-3f) * static_cast<float>(height)
-                   : radius / (std::max(distance, 1e-3f) * tanHalf) * static_cast<float>(height);
-    };
-    std::vector<engine::NodePose> pose;
+    const engine::Transform& t = r.transform();
+    engine::Vec3 pos = t.position();
+    float radius = geometry.primitive(r.mesh, 0).radius * maxScale(t.lossyScale());
+    if (view.frustum.outside(pos, radius)) return;
+    float distance = engine::length(pos - view.camPos);
+    float px = view.pixelsAcross(radius, distance);
+    int detail = px < kCoarsestBelowPixels ? 2 : (px < kCoarseBelowPixels ? 1 : 0);
+    float color[4];
+    linearTint(r.material(), color);
+    addInstance(&geometry.primitive(r.mesh, detail), r.material(), placement(t), color, distance,
+                radius, r.castShadows);
+    if (r.castShadows) blobs.push_back({pos, radius * 0.8f});
+    ++objects;
+}
 
-    auto add = [&](const GpuRange* range, const engine::Material& m, const engine::Mat4& world,
-                   const float color[4], float distance, float radius, bool caster) {
-        Key k{range, m.texture(), m.tiling, m.unlit, color[3] < 1};
-        Batch& b = batchFor(k);
-        b.instances.push_back(makeInstance(world, color));
-        b.distances.push_back(distance);
-        b.nearest = std::min(b.nearest, distance - radius);
-        if (caster) {
-            // The shadow pass needs only the mesh: one caster batch per range.
-            auto it = std::find_if(casterBatches.begin(), casterBatches.end(),
-                                   [&](const Batch& c) { return c.range == range; });
-            if (it == casterBatches.end()) {
-                it = casterBatches.insert(casterBatches.end(), Batch{});
-                it->range = range;
-                it->casters = true;
-            }
-            it->instances.push_back(b.instances.back());
-        }
-    };
-
-    for (engine::MeshRenderer* r : rs.meshRenderers()) {
-        const engine::Material& m = r->material();
-        if (m.color.a <= 0.001f) continue;
-        const engine::Transform& t = r->transform();
-        engine::Mat4 world = placement(t);
-        float scale = maxScale(t.lossyScale());
-        float color[4] = {toLinear(m.color.r), toLinear(m.color.g), toLinear(m.color.b), m.color.a};
-        const engine::Model* model = r->loadedModel();
-        if (!model) {
-            const GpuRange& coarse = geometry.primitive(r->mesh, 0);
-            engine::Vec3 pos = t.position();
-            float radius = coarse.radius * scale;
-            if (frustum.outside(pos, radius)) continue;
-            float distance = engine::length(pos - camPos);
-            float px = pixelsAcross(radius, distance);
-            int detail = px < kCoarsestBelowPixels ? 2 : (px < kCoarseBelowPixels ? 1 : 0);
-            add(&geometry.primitive(r->mesh, detail), m, world, color, distance, radius,
-                r->castShadows);
-            if (r->castShadows) blobs.push_back({pos, radius * 0.8f});
-            ++objects;
+void DrawList::addModel(engine::MeshRenderer& r, const engine::Model& model, const View& view,
+                        GpuGeometry& geometry) {
+    const engine::Transform& t = r.transform();
+    engine::Mat4 world = placement(t);
+    float scale = maxScale(t.lossyScale());
+    const GpuModel& gm = geometry.model(model);
+    engine::Vec3 center = world.transformPoint(gm.center);
+    float radius = gm.radius * scale;
+    bool caster = r.castShadows || model.skinned();
+    if (caster) {
+        // Blobs are drawn even for casters just out of view: their shadow may be in it.
+        float across =
+            std::max(model.boundsMax.x - model.boundsMin.x, model.boundsMax.z - model.boundsMin.z);
+        blobs.push_back({t.position(), std::max(0.3f, across * 0.6f * scale)});
+    }
+    if (view.frustum.outside(center, radius)) return;
+    float distance = engine::length(center - view.camPos);
+    float color[4];
+    linearTint(r.material(), color);
+    ++objects;
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        const engine::ModelPart& part = model.parts[i];
+        const GpuRange* range = &gm.parts[i];
+        if (part.skinned) {
+            SkinnedDraw& s = skinned.emplace_back();
+            s.range = range;
+            s.instance = makeInstance(world, color);
+            s.transparent = color[3] < 1;
+            poseJoints(r, model, s.joints);
             continue;
         }
-        const GpuModel& gm = geometry.model(*model);
-        engine::Vec3 center = world.transformPoint(gm.center);
-        float radius = gm.radius * scale;
-        bool caster = r->castShadows || model->skinned();
-        if (caster) {
-            engine::Vec3 feet = t.position();
-            float across = std::max(model->boundsMax.x - model->boundsMin.x,
-                                    model->boundsMax.z - model->boundsMin.z);
-            blobs.push_back({feet, std::max(0.3f, across * 0.6f * scale)});
-        }
-        if (frustum.outside(center, radius)) continue;
-        float distance = engine::length(center - camPos);
-        ++objects;
-        for (size_t i = 0; i < model->parts.size(); ++i) {
-            const engine::ModelPart& part = model->parts[i];
-            const GpuRange* range = &gm.parts[i];
-            if (part.skinned) {
-                SkinnedDraw& s = skinned.emplace_back();
-                s.range = range;
-                s.instance = makeInstance(world, color);
-                s.transparent = color[3] < 1;
-                if (engine::Animator* a = animatorOf(r->gameObject())) {
-                    a->pose(*model, pose);
-                } else {
-                    // Nobody drives it: it stands and breathes.
-                    pose = model->restPose();
-                    if (const engine::ModelClip* idle = model->clip("idle"))
-                        model->sampleClip(*idle, static_cast<float>(r->world().time().time()), true,
-                                          1, pose);
-                }
-                model->jointMatrices(pose, s.joints);
-                continue;
-            }
-            engine::Mat4 at = world * part.rest;
-            // A wheel follows the object of its name (the car turns and steers those).
-            if (!part.name.empty())
-                if (engine::GameObject* c = childNamed(r->gameObject(), part.name))
-                    at = placement(c->transform());
-            add(range, m, at, color, distance, radius, caster);
-        }
+        engine::Mat4 at = world * part.rest;
+        // A wheel follows the object of its name (the car turns and steers those).
+        if (!part.name.empty())
+            if (engine::GameObject* c = childNamed(r.gameObject(), part.name))
+                at = placement(c->transform());
+        addInstance(range, r.material(), at, color, distance, radius, caster);
     }
+}
 
+void DrawList::poseJoints(engine::MeshRenderer& r, const engine::Model& model,
+                          std::vector<engine::Mat4>& joints) {
+    if (engine::Animator* a = animatorOf(r.gameObject())) {
+        a->pose(model, pose_);
+    } else {
+        // Nobody drives it: it stands and breathes.
+        pose_ = model.restPose();
+        if (const engine::ModelClip* idle = model.clip("idle"))
+            model.sampleClip(*idle, static_cast<float>(r.world().time().time()), true, 1, pose_);
+    }
+    model.jointMatrices(pose_, joints);
+}
+
+void DrawList::sortForDrawing() {
     // Opaque batches nearest first (the depth test then skips what lies behind), then
     // see-through ones farthest first, their instances likewise.
     std::vector<size_t> order(batches.size());
@@ -210,6 +242,7 @@ void DrawList::collect(engine::RenderSystem& rs, const engine::Camera& cam, GpuG
                                  : b.distances[x] < b.distances[y];
         });
         std::vector<GpuInstance> inst;
+        inst.reserve(idx.size());
         for (size_t i : idx)
             inst.push_back(b.instances[i]);
         b.instances = std::move(inst);

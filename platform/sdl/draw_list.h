@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/render/matrix.h"
+#include "engine/render/model.h"
 #include "platform/sdl/gpu_geometry.h"
 
 namespace engine {
 class Camera;
+struct Material;
+class MeshRenderer;
 class RenderSystem;
 class Texture;
 }  // namespace engine
@@ -69,8 +72,19 @@ struct DrawList {
                    unlit == o.unlit && transparent == o.transparent;
         }
     };
+    struct View;
     Batch& batchFor(const Key& k);
+    void addPrimitive(engine::MeshRenderer& r, const View& view, GpuGeometry& geometry);
+    void addModel(engine::MeshRenderer& r, const engine::Model& model, const View& view,
+                  GpuGeometry& geometry);
+    void addInstance(const GpuRange* range, const engine::Material& m, const engine::Mat4& world,
+                     const float color[4], float distance, float radius, bool caster);
+    void poseJoints(engine::MeshRenderer& r, const engine::Model& model,
+                    std::vector<engine::Mat4>& joints);
+    void sortForDrawing();
+
     std::vector<Key> keys_;  // parallel to batches while collecting
+    std::vector<engine::NodePose> pose_;
 };
 
 // A row-major 3x4 placement from a column-major matrix, and a tint.

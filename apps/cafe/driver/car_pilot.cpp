@@ -13,6 +13,8 @@
 #include "apps/cafe/game_app.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/vehicle_controller.h"
 
 namespace cafe {
@@ -29,7 +31,8 @@ constexpr float kNear = 4.0f;       // metres from the object's foot: stopped "n
 constexpr float kCruise = 32.0f;    // km/h on a straight road
 constexpr float kCorner = 13.0f;    // km/h through a sharp turn
 constexpr float kBraking = 2.5f;    // m/s² the pilot plans to slow down at
-constexpr float kLookAhead = 5.0f;  // metres: a point this near counts as passed
+constexpr float kLookAhead = 3.0f;  // metres: a point this near counts as passed
+constexpr float kProbe = 3.0f;      // metres from the car's middle to where it feels ahead
 
 float flat(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -91,6 +94,9 @@ class Drive {
 
   private:
     float remaining(Vec3 pos) const;
+    bool blocked(float side) const;  // something just ahead (+1) or behind (-1)
+    void steerTowards(Vec3 pos, float err, float left);
+    void chooseGear(float err, float speed, double dt);
     void release() {
         steer_.release();
         throttle_.release();
@@ -108,6 +114,9 @@ class Drive {
     MoveClock clock_;
     Pedal steer_, throttle_;
     ProgressWatch progress_;
+    ProgressWatch turning_{10.0f, 3.0};  // degrees off the way on
+    bool reversing_ = false;
+    double inGear_ = 0, stalled_ = 0;
     std::vector<Vec3> route_;
     size_t next_ = 1;
 };
@@ -119,12 +128,69 @@ float Drive::remaining(Vec3 pos) const {
     return len;
 }
 
+bool Drive::blocked(float side) const {
+    const engine::Transform& t = car_->transform();
+    Vec3 fwd = t.forward();
+    Vec3 at = t.position() + Vec3{fwd.x, 0, fwd.z} * (side * kProbe) + Vec3{0, 0.9f, 0};
+    for (engine::Collider* c :
+         physicsOf(w_).overlapSphere(at, 0.7f, engine::kAllLayers, engine::QueryTriggers::Ignore))
+        if (!c->gameObject().isChildOf(*car_)) return true;
+    return false;
+}
+
+void Drive::steerTowards(Vec3 pos, float err, float left) {
+    engine::Input& in = inputOf(w_);
+    float speed = car_->getComponent<engine::VehicleController>()->ForwardSpeed();
+    if (reversing_) {
+        // Back up with the wheels turned the other way: the nose swings toward the point.
+        steer_.set(err > 0 ? -1.0f : 1.0f);
+        throttle_.set(speed > 1.0f || speed < -8.0f ? 0.0f : -1.0f);
+        in.setKey(Key::Space, speed > 1.0f);
+        return;
+    }
+    Vec3 aim = route_[next_];
+    float want = kCruise;
+    if (next_ + 1 < route_.size()) {
+        float turn =
+            std::fabs(wrapDegrees(yawOf(route_[next_ + 1] - aim) - yawOf(aim - route_[next_ - 1])));
+        float corner = turn > 40.0f ? kCorner : kCruise;
+        want = std::min(want,
+                        std::sqrt(corner * corner / 12.96f + 2 * kBraking * flat(pos, aim)) * 3.6f);
+    }
+    want =
+        std::min(want, std::sqrt(2 * kBraking * std::max(0.0f, left - kNear * 0.5f)) * 3.6f + 3.0f);
+    if (std::fabs(err) > 50.0f) want = std::min(want, 10.0f);
+    steer_.set(err / 30.0f);
+    float v = std::max(speed, 0.0f);
+    throttle_.set(v < want - 1.0f ? 1.0f : v < want + 1.0f ? 0.3f : 0.0f);
+    in.setKey(Key::Space, v > want + 4.0f);
+}
+
+// Forwards, or backing up: to turn toward a point behind, out of a nose-in stop, or away
+// from something just ahead; and forwards again once the nose points the way or the space
+// behind runs out.
+void Drive::chooseGear(float err, float speed, double dt) {
+    inGear_ += dt;
+    stalled_ = std::fabs(speed) < 1.0f ? stalled_ + dt : 0;
+    if (!reversing_) {
+        bool wantBack = std::fabs(err) > 100.0f || blocked(1) || stalled_ > 1.0;
+        if (wantBack && !blocked(-1) && inGear_ > 0.5) {
+            reversing_ = true;
+            inGear_ = stalled_ = 0;
+        }
+    } else if ((std::fabs(err) < 45.0f && inGear_ > 0.8) || inGear_ > 3.0 || blocked(-1) ||
+               stalled_ > 0.7) {
+        reversing_ = false;
+        inGear_ = stalled_ = 0;
+    }
+}
+
 Value Drive::run() {
     Vec3 goal = target_->transform().position();
     if (auto floor = floorUnder(physicsOf(w_), goal, 0.6f, 3.0f)) goal.y = *floor;
     route_ = RoadMap::of(w_).route(car_->transform().position(), goal);
     progress_.restart(remaining(car_->transform().position()));
-    bool reversing = false;
+    turning_.restart(180);
     while (true) {
         auto* vc = car_ ? car_->getComponent<engine::VehicleController>() : nullptr;
         if (!vc || !vc->isActiveAndEnabled())
@@ -136,49 +202,25 @@ Value Drive::run() {
         while (next_ + 1 < route_.size() && flat(pos, route_[next_]) < kLookAhead)
             ++next_;
         float left = remaining(pos);
-        float speed = vc->ForwardSpeed();
-        engine::Input& in = inputOf(w_);
+        float err = wrapDegrees(yawOf(route_[next_] - pos) - yawOf(t.forward()));
         if (flat(pos, goal) < kNear) {
             // There: brake to a stop.
             steer_.set(0);
             throttle_.set(0);
-            in.setKey(Key::Space, true);
+            inputOf(w_).setKey(Key::Space, true);
             if (vc->CurrentSpeed() < 0.5f) return answer(true, "");
         } else {
-            Vec3 aim = route_[next_];
-            float err = wrapDegrees(yawOf(aim - pos) - yawOf(t.forward()));
-            // A point behind: back up turning the other way, then go on forwards.
-            if (std::fabs(err) > 115.0f && flat(pos, aim) < 20.0f) reversing = true;
-            if (std::fabs(err) < 60.0f) reversing = false;
-            float want = kCruise;
-            if (next_ + 1 < route_.size()) {
-                float turn = std::fabs(
-                    wrapDegrees(yawOf(route_[next_ + 1] - aim) - yawOf(aim - route_[next_ - 1])));
-                float corner = turn > 40.0f ? kCorner : kCruise;
-                float d = flat(pos, aim);
-                want =
-                    std::min(want, std::sqrt(corner * corner / 12.96f + 2 * kBraking * d) * 3.6f);
-            }
-            want = std::min(
-                want, std::sqrt(2 * kBraking * std::max(0.0f, left - kNear * 0.5f)) * 3.6f + 3.0f);
-            if (std::fabs(err) > 50.0f) want = std::min(want, 10.0f);
-            if (reversing) {
-                steer_.set(err > 0 ? -1.0f : 1.0f);
-                bool fast = speed < -8.0f;
-                throttle_.set(speed > 1.0f || fast ? 0.0f : -1.0f);
-                in.setKey(Key::Space, speed > 1.0f);
-            } else {
-                steer_.set(err / 30.0f);
-                float v = std::max(speed, 0.0f);
-                throttle_.set(v < want - 1.0f ? 1.0f : v < want + 1.0f ? 0.3f : 0.0f);
-                in.setKey(Key::Space, v > want + 4.0f);
-            }
+            steerTowards(pos, err, left);
         }
         double before = clock_.seconds();
         if (!clock_.frame()) return answer(false, "the game ended");
-        if (car_ &&
-            !progress_.update(remaining(car_->transform().position()), clock_.seconds() - before) &&
-            flat(car_->transform().position(), goal) >= kNear)
+        if (!car_) return answer(false, "the car is gone");
+        double dt = clock_.seconds() - before;
+        chooseGear(err, vc->ForwardSpeed(), dt);
+        // Getting nearer, or turning toward the way on: both are progress.
+        bool nearer = progress_.update(remaining(car_->transform().position()), dt);
+        bool turning = turning_.update(std::fabs(err), dt);
+        if (!nearer && !turning && flat(car_->transform().position(), goal) >= kNear)
             return answer(false, "no progress for 3 s (something is in the way)");
     }
 }

@@ -119,14 +119,30 @@ std::vector<Vec3> RoadMap::route(Vec3 from, Vec3 to) const {
                 }
             }
     }
-    std::vector<Vec3> out;
     if (prev[1] < 0 && start != goal) return {from, to};  // the roads do not join up
+    std::vector<int> chain;
     for (int i = 1; i >= 0; i = prev[static_cast<size_t>(i)]) {
-        out.push_back(points[static_cast<size_t>(i)].at);
+        chain.push_back(i);
         if (i == 0) break;
     }
-    out.push_back(from);
-    std::reverse(out.begin(), out.end());
+    std::reverse(chain.begin(), chain.end());
+    // Through a joint from one piece into the next: come up to it inside the first and leave
+    // it inside the second, so a leg never runs along a pavement.
+    auto shared = [&](int i, int j) {
+        const Point &p = points[static_cast<size_t>(i)], &q = points[static_cast<size_t>(j)];
+        return p.a == q.a || p.a == q.b ? p.a : p.b;
+    };
+    std::vector<Vec3> out{from};
+    for (size_t k = 0; k < chain.size(); ++k) {
+        Vec3 at = points[static_cast<size_t>(chain[k])].at;
+        if (k == 0 || k + 1 == chain.size()) {
+            out.push_back(at);
+            continue;
+        }
+        out.push_back(inside(shared(chain[k - 1], chain[k]), at, 2.5f));
+        out.push_back(at);
+        out.push_back(inside(shared(chain[k], chain[k + 1]), at, 2.5f));
+    }
     out.push_back(to);
     // Drop points that lie on top of each other (already on the road, the goal on it).
     std::vector<Vec3> clean{out.front()};

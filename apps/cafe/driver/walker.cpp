@@ -204,6 +204,8 @@ class Walk {
     ProgressWatch progress_;
     Vec3 last_;
     int side_ = 0;             // the way round an obstacle being walked along (+1 right)
+    float sideBest_ = 0;       // the walk left when it last got nearer going round
+    double sideTime_ = 0;      // how long it has gone round without getting nearer
     std::vector<Vec3> tried_;  // places from where the ray did not reach the thing after all
 };
 
@@ -318,19 +320,32 @@ Vec3 Walk::aroundObstacles(Vec3 pos, Vec3 dir) {
         side_ = 0;
         return dir;
     }
-    auto turned = [&](float deg) {
-        float a = deg / kRadToDeg, c = std::cos(a), s = std::sin(a);
+    auto turned = [&](int side, int k) {
+        float a = static_cast<float>(side * k) * 20.0f / kRadToDeg, c = std::cos(a),
+              s = std::sin(a);
         return Vec3{dir.x * c + dir.z * s, 0, -dir.x * s + dir.z * c};
     };
-    for (int k = 1; k <= 8; ++k)
-        for (int side : {side_ ? side_ : 1, side_ ? side_ : -1}) {
-            Vec3 d = turned(static_cast<float>(side * k) * 20.0f);
-            if (freeAhead(pos, d)) {
-                side_ = side;
-                return d;
-            }
-        }
-    return dir;
+    auto firstFree = [&](int side) {
+        for (int k = 1; k <= 8; ++k)
+            if (freeAhead(pos, turned(side, k))) return k;
+        return 99;
+    };
+    float left = pathLength(pos, goal_.path, next_);
+    if (side_ == 0) {
+        // The side that opens up sooner.
+        side_ = firstFree(1) <= firstFree(-1) ? 1 : -1;
+        sideBest_ = left;
+        sideTime_ = 0;
+    } else if (left < sideBest_ - 0.3f) {
+        sideBest_ = left;
+        sideTime_ = 0;
+    } else if ((sideTime_ += w_.time().deltaTime()) > 1.2) {
+        // Walking along it gets no nearer (a corner): try the other way round.
+        side_ = -side_;
+        sideTime_ = 0;
+    }
+    int k = firstFree(side_);
+    return k <= 8 ? turned(side_, k) : dir;
 }
 
 bool Walk::facingTarget() {
