@@ -6,7 +6,9 @@ namespace cafe_backend {
 
 std::string usage() {
     return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS] [--db FILE]\n"
-           "                    [--threads N] [--session-hours N] [--quiet]\n"
+           "                    [--threads N] [--session-hours N] [--time-zone ZONE]\n"
+           "                    [--stat-bounds NAME=MIN:MAX]... [--connections-per-address N]\n"
+           "                    [--logins-per-minute N] [--accounts-per-hour N] [--quiet]\n"
            "Serves the game back-end over HTTP: logins, display names, user data,\n"
            "statistics, leaderboards and the time endpoint.\n"
            "  --title ID         the game title to serve (logins naming another are refused)\n"
@@ -15,6 +17,14 @@ std::string usage() {
            "  --db FILE          the SQLite database (default cafe-backend.sqlite3)\n"
            "  --threads N        request threads (default 8)\n"
            "  --session-hours N  how long a login stays valid (default 24)\n"
+           "  --time-zone ZONE   the time endpoint's zone: UTC, UTC+HH:MM or UTC-HH:MM\n"
+           "                     (default UTC)\n"
+           "  --stat-bounds NAME=MIN:MAX\n"
+           "                     the values a statistic may take (default TotalScore=0:100000000)\n"
+           "  --connections-per-address N\n"
+           "                     open connections one client address may hold (default 128)\n"
+           "  --logins-per-minute N   logins per client address, sustained (default 30)\n"
+           "  --accounts-per-hour N   new accounts per client address, sustained (default 60)\n"
            "  --quiet            no line per request\n"
            "  --help             this text\n"
            "  --version          the server's version\n";
@@ -25,6 +35,36 @@ namespace {
 bool readInt(const std::string& text, int min, int max, int& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size() && out >= min && out <= max;
+}
+
+// "UTC", "UTC+05:30", "UTC-08:00": minutes east of UTC.
+bool readZone(const std::string& text, int& minutes) {
+    if (text == "UTC") {
+        minutes = 0;
+        return true;
+    }
+    if (text.size() != 9 || text.compare(0, 3, "UTC") != 0 || (text[3] != '+' && text[3] != '-') ||
+        text[6] != ':')
+        return false;
+    int h = 0, m = 0;
+    if (!readInt(text.substr(4, 2), 0, 14, h) || !readInt(text.substr(7, 2), 0, 59, m))
+        return false;
+    minutes = (text[3] == '-' ? -1 : 1) * (h * 60 + m);
+    return true;
+}
+
+bool readBounds(const std::string& text, std::string& name, int32_t& low, int32_t& high) {
+    size_t eq = text.find('='), colon = text.rfind(':');
+    if (eq == std::string::npos || eq == 0 || colon == std::string::npos || colon < eq)
+        return false;
+    name = text.substr(0, eq);
+    int lo = 0, hi = 0;
+    if (!readInt(text.substr(eq + 1, colon - eq - 1), INT32_MIN, INT32_MAX, lo) ||
+        !readInt(text.substr(colon + 1), INT32_MIN, INT32_MAX, hi) || lo > hi)
+        return false;
+    low = lo;
+    high = hi;
+    return true;
 }
 
 }  // namespace
@@ -73,6 +113,34 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int hours = 0;
             ok = number(1, 24 * 90, hours);
             o.api.sessionLifetimeSeconds = int64_t{hours} * 3600;
+        } else if (a == "--time-zone") {
+            std::string v;
+            ok = text(v);
+            if (ok && !readZone(v, o.api.timeZoneOffsetMinutes)) {
+                error = "--time-zone takes UTC, UTC+HH:MM or UTC-HH:MM, not '" + v + "'";
+                ok = false;
+            }
+        } else if (a == "--stat-bounds") {
+            std::string v, name;
+            int32_t low = 0, high = 0;
+            ok = text(v);
+            if (ok && !readBounds(v, name, low, high)) {
+                error = "--stat-bounds takes NAME=MIN:MAX with MIN <= MAX, not '" + v + "'";
+                ok = false;
+            }
+            if (ok) o.api.statisticBounds[name] = {low, high};
+        } else if (a == "--connections-per-address") {
+            int n = 0;
+            ok = number(1, 100000, n);
+            o.server.maxConnectionsPerAddress = static_cast<size_t>(n);
+        } else if (a == "--logins-per-minute") {
+            int n = 0;
+            ok = number(1, 1000000, n);
+            o.api.loginsPerAddress = {static_cast<double>(n), static_cast<double>(n)};
+        } else if (a == "--accounts-per-hour") {
+            int n = 0;
+            ok = number(1, 1000000, n);
+            o.api.accountsPerAddress = {o.api.accountsPerAddress.burst, n / 60.0};
         } else {
             error = "unknown option '" + a + "'";
             ok = false;

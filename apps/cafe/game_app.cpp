@@ -110,7 +110,10 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     // A scripted run gets every network answer in the frame after its request, so it
     // replays the same way however fast the network is. (installGame picks the back-end.)
     launch.lockstep = !options.script.empty();
-    w.install<engine::Http>(engine::createHttpClient({launch.lockstep}));
+    engine::HttpClientOptions http;
+    http.lockstep = launch.lockstep;
+    http.maxAnswerBytes = 1024;  // the only GET is the time endpoint's few bytes
+    w.install<engine::Http>(engine::createHttpClient(http));
     w.install<engine::Input>().setScreenSize(
         {static_cast<float>(options.width), static_cast<float>(options.height)});
     w.install<engine::Application>(w);

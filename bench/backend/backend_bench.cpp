@@ -33,6 +33,8 @@ struct Bench {
     static backend::ApiSettings settings() {
         backend::ApiSettings s;
         s.titleId = "BENCH";
+        // Every bench client logs in from 127.0.0.1, over and over.
+        s.loginsPerAddress = s.accountsPerAddress = {1e9, 1e9};
         return s;
     }
     static backend::ServerOptions options() {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/cafe/game_app.h"
+#include "bench/baseline/headless_game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_internal.h"  // the game's own mesh and crowd, to copy from
@@ -34,17 +34,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_overlap.h"
 #include "engine/render/camera.h"
-#include "game/gameplay/game_play_handler.h"
-#include "game/gameplay/look_ray.h"
-#include "game/state/game_manager.h"
-#include "tests/support/test_world.h"
 
 namespace {
 
 using engine::Vec3;
 using engine::WorldShape;
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench_headless::Game;
+using bench_headless::kFrame;
 constexpr float kFixedStep = 0.02f;
 
 btVector3 bt(Vec3 v) {
@@ -305,28 +302,6 @@ std::unique_ptr<Bare> copyOf(engine::World& world, const Loops& loops) {
     return bare;
 }
 
-struct Game {
-    testing_support::TempDir data;
-    std::unique_ptr<cafe::GameApp> app;
-    std::string error;
-
-    Game() {
-        cafe::Options o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.assetsDir = CAFE_ASSETS_DIR;
-        o.seed = 1;
-        o.seedGiven = true;
-        o.ads = "none";
-        app = cafe::GameApp::create(o, "bench_bare", error);
-        if (!app && error.empty()) error = "the game did not start";
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app->frame(kFrame);
-    }
-};
-
 // The game's customers' destinations over `frames` frames, each agent's in the order they came.
 Loops watchDestinations(Game& g, int frames) {
     Loops loops;
@@ -365,21 +340,8 @@ double secondsOf(const std::function<void()>& work) {
 static void BM_Level8GameBesideBareLibraries(benchmark::State& state) {
     Game g;
     if (!g.app) return state.SkipWithError(g.error.c_str());
-    auto* gm = game::GameManager::instance.get();
-    std::vector<std::string> owned;
-    for (int i = 1; i <= 5; ++i) {
-        owned.push_back("PC_" + std::to_string(i));
-        owned.push_back("Gaming_Consoles_" + std::to_string(i));
-    }
-    gm->Gdata->GameObjects = owned;
-    gm->Level = 8;
-    gm->ChangeScene("GamePlay");
-    g.frames(2);
-    auto* director = game::GamePlayHandler::instance.get();
-    if (!director) return state.SkipWithError("no level director");
-    director->SkipStartCutCam();
-    director->CafeIsOpen = true;
-    g.frames(20 * 60);
+    if (!g.play(8, bench_headless::tenCustomers(), 20))
+        return state.SkipWithError("no level director");
     Loops loops = watchDestinations(g, 60 * 60);
     std::unique_ptr<Bare> bare = copyOf(g.app->world(), loops);
     if (bare->walkers.size() != 10) return state.SkipWithError("ten customers should walk");

@@ -42,7 +42,18 @@ void Log::setTailLimit(size_t lines) {
     }
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view whole) {
+    // Text from outside (a server's answer, say) can't make one line swallow the log.
+    std::string cut;
+    std::string_view text = whole;
+    if (whole.size() > kMaxLineBytes) {
+        size_t keep = kMaxLineBytes;
+        while (keep > 0 && (static_cast<unsigned char>(whole[keep]) & 0xc0) == 0x80)
+            --keep;  // not inside a UTF-8 sequence
+        cut = std::string(whole.substr(0, keep)) + "... (" + std::to_string(whole.size() - keep) +
+              " more bytes)";
+        text = cut;
+    }
     std::lock_guard lock(mutex_);
     lines_.push_back({level, std::string(text)});
     if (lines_.size() > tailLimit_) {

@@ -30,7 +30,9 @@ class Log {
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void warning(std::string_view text) { write(LogLevel::Warning, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
+    // A line longer than kMaxLineBytes is cut there, and says how much was left out.
     void write(LogLevel level, std::string_view text);
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
 
     // Also append every line to this file (created if needed). Returns false if it can't.
     bool openFile(const std::string& path);

@@ -5,6 +5,7 @@
 //
 // Two twins: the real client (createHttpClient, a worker thread) and NullHttpClient for
 // runs without a network, whose every request fails on the next poll.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,11 +34,17 @@ class HttpClient {
 
 struct HttpClientOptions {
     bool lockstep = false;  // answers arrive in the frame after their request (scripted runs)
-    int connectTimeoutSeconds = 5;
-    int readTimeoutSeconds = 10;
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds readTimeout{10000};
+    // For the whole request, redirects included: a server that trickles its answer can't
+    // hold it longer.
+    std::chrono::milliseconds deadline{10000};
+    // A longer answer is a failure, refused as it arrives (never read whole).
+    size_t maxAnswerBytes = 64 * 1024;
 };
 
-// The real client, over TCP (and TLS, with the system's certificates checked).
+// The real client, over TCP (and TLS, with the system's certificates checked). It follows
+// at most a few redirects, and only to the same scheme, host and port.
 std::unique_ptr<HttpClient> createHttpClient(const HttpClientOptions& options = {});
 
 class NullHttpClient : public HttpClient {

@@ -6,7 +6,8 @@
 //
 // It steps at the world's fixed 50 Hz step (Subsystem::fixedStep), between frames:
 //   1. every enabled collider of an active object is placed where its object now is (moves
-//      made by game code since the last step are seen here, teleports included);
+//      made by game code since the last step are seen here, teleports included); only those
+//      whose object or a parent moved, or whose fields changed, cost anything;
 //   2. cars apply their driving input; dynamic bodies move; their objects are written back;
 //   3. trigger reports are delivered (below).
 //
@@ -14,7 +15,8 @@
 // least one of them belongs to a moving body (an active Rigidbody, kinematic or dynamic, or a
 // CharacterController, on its object or an ancestor), and the two belong to different bodies.
 // Two colliders of nothing that moves (a static trigger and a wall) never report. Contact is
-// exact: the shapes themselves overlap, not their bounding boxes.
+// exact: the shapes themselves overlap, not their bounding boxes (tested by our own shape
+// test on the pairs Bullet's broad phase finds; see shape_overlap.h).
 //   - onTriggerEnter(other): at the first step the shapes overlap;
 //   - onTriggerStay(other):  at every following step while they still overlap;
 //   - onTriggerExit(other):  at the first step they no longer overlap.

@@ -47,6 +47,17 @@ class VehicleRays : public btVehicleRaycaster {
     const Component* self_;
 };
 
+// A car's suspension and tyres, worked out at every step while the car moves. A parked car at
+// rest goes to sleep like any body (see physicsStep) and costs nothing until something wakes
+// it: a push, a move by game code, or a driver.
+class SleepingVehicle : public btRaycastVehicle {
+  public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, step);
+    }
+};
+
 struct VehicleState {
     PhysicsWorld* physics = nullptr;
     BodySlot* chassis = nullptr;
@@ -141,7 +152,7 @@ bool VehicleController::attach() {
     tuning.m_maxSuspensionForce = std::max(rb->mass, 1.0f) * 9.81f * 10.0f;
     btRigidBody* body = slot->body.get();
     body->setActivationState(DISABLE_DEACTIVATION);
-    s.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, s.rays.get());
+    s.vehicle = std::make_unique<SleepingVehicle>(tuning, body, s.rays.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
     dyn.addVehicle(s.vehicle.get());
 
@@ -199,6 +210,13 @@ void VehicleController::physicsStep(float dt) {
     float throttle = 0, steerIn = 0, brake = 0;
     bool driving = enabled() && engineRunning;
     if (driving) readInput(throttle, steerIn, brake);
+    // A driven car never sleeps; a parked one may, once it has come to rest.
+    btRigidBody& chassis = *state_->chassis->body;
+    int wanted = driving ? DISABLE_DEACTIVATION : ACTIVE_TAG;
+    if ((chassis.getActivationState() == DISABLE_DEACTIVATION) != driving) {
+        chassis.forceActivationState(wanted);
+        chassis.activate(true);
+    }
 
     float kmh = ForwardSpeed();
     float engine = 0;

@@ -319,9 +319,8 @@ struct Builder {
             for (size_t i = 0; i < n; ++i)
                 p.indices[i] = static_cast<uint32_t>(i);
         }
-        // Mirroring turned every triangle inside out: wind them back.
-        for (size_t i = 0; i + 2 < p.indices.size(); i += 3)
-            std::swap(p.indices[i + 1], p.indices[i + 2]);
+        // No rewinding: glTF's counter-clockwise front faces, mirrored, are already clockwise
+        // seen from the front, as the engine's own meshes wind.
         if (nrm.empty()) faceNormals(p);
         return true;
     }

@@ -58,6 +58,8 @@ void installOnlineServices(engine::World& world) {
         world.config().dataDir.empty() ? ":memory:" : world.config().dataDir + "/backend.sqlite3";
     if (setup.mode == "embedded") setup.titleId = readTitleId(world);
     setup.lockstep = launch->lockstep;
+    // The world outlives its back-end client, whose notes arrive on the main thread.
+    setup.log = [&world](const std::string& line) { world.log().info(line); };
     services::backend::BackendChoice choice = services::backend::chooseBackend(setup);
     world.log().info(choice.note);
     launch->backendTimeUrl = choice.timeUrl;

@@ -17,6 +17,7 @@ struct ApiError : std::runtime_error {
         : std::runtime_error(message), status(status), code(std::move(code)) {}
     int status;
     std::string code;
+    int64_t retryAfterSeconds = 0;  // for a rate limit: when to come back
 };
 
 bool hasControlCharacters(std::string_view s);

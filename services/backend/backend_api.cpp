@@ -1,5 +1,6 @@
 #include "services/backend/backend_api.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -8,6 +9,7 @@
 #include "engine/core/utf8.h"
 #include "services/backend/api_checks.h"
 #include "services/backend/backend_wire.h"
+#include "services/backend/display_name.h"
 
 namespace services::backend {
 
@@ -18,7 +20,34 @@ constexpr size_t kDeviceTextBytes = 200;
 constexpr size_t kKeyBytes = 64;
 constexpr size_t kStatisticNameBytes = 64;
 constexpr size_t kMaxStatisticsPerUpdate = 25;
-constexpr int64_t kMaxLeaderboardStart = 1'000'000;
+// Counting rows from the top costs more the deeper the page; deeper pages go by cursor.
+constexpr int64_t kMaxLeaderboardStart = 10'000;
+constexpr int64_t kMaxBoardPosition = INT32_MAX;
+
+// A cursor as the client holds it: "position:value:entryOrder", the position being the
+// next row's. Read strictly: it comes back from outside.
+std::string boardCursorText(int32_t position, const BoardCursor& c) {
+    return std::to_string(position) + ":" + std::to_string(c.value) + ":" +
+           std::to_string(c.entryOrder);
+}
+
+std::optional<std::pair<int32_t, BoardCursor>> readBoardCursor(std::string_view text) {
+    int64_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        size_t end = i < 2 ? text.find(':') : text.size();
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view piece = text.substr(0, end);
+        auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), parts[i]);
+        if (ec != std::errc() || p != piece.data() + piece.size() || piece.empty())
+            return std::nullopt;
+        text.remove_prefix(i < 2 ? end + 1 : end);
+    }
+    if (parts[0] < 0 || parts[0] > kMaxBoardPosition || parts[1] < INT32_MIN ||
+        parts[1] > INT32_MAX || parts[2] < 0)
+        return std::nullopt;
+    return std::pair{static_cast<int32_t>(parts[0]),
+                     BoardCursor{static_cast<int32_t>(parts[1]), parts[2]}};
+}
 
 ApiResponse json(const engine::Value& v) {
     return ApiResponse{200, engine::toJson(v), "application/json"};
@@ -26,12 +55,13 @@ ApiResponse json(const engine::Value& v) {
 
 }  // namespace
 
-std::string localTimeText(int64_t secondsSinceEpoch) {
-    auto t = static_cast<std::time_t>(secondsSinceEpoch);
-    std::tm local{};
-    localtime_r(&t, &local);
+std::string zonedTimeText(int64_t secondsSinceEpoch, int offsetMinutes) {
+    // A fixed offset, not the machine's zone: every server of the game tells the same time.
+    auto t = static_cast<std::time_t>(secondsSinceEpoch + int64_t{offsetMinutes} * 60);
+    std::tm zoned{};
+    gmtime_r(&t, &zoned);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d/%H:%M:%S", &local);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d/%H:%M:%S", &zoned);
     return buf;
 }
 
@@ -47,7 +77,9 @@ std::string errorBody(const std::string& code, const std::string& message) {
 BackendApi::BackendApi(BackendStore& store, ApiSettings settings)
     : store_(store),
       settings_(std::move(settings)),
-      sessions_(settings_.sessionLifetimeSeconds, settings_.maxSessions) {}
+      sessions_(settings_.sessionLifetimeSeconds, settings_.maxSessions),
+      logins_(settings_.loginsPerAddress),
+      accounts_(settings_.accountsPerAddress) {}
 
 int64_t BackendApi::now() const {
     if (settings_.now) return settings_.now();
@@ -56,18 +88,46 @@ int64_t BackendApi::now() const {
         .count();
 }
 
+int64_t BackendApi::nowMs() const {
+    if (settings_.now) return settings_.now() * 1000;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<LoginOutcome> BackendApi::login(const std::string& address, IdKind kind,
+                                              const std::string& id, bool create,
+                                              const std::string& model, const std::string& os) {
+    auto tooMany = [](const char* what, int64_t retry) {
+        ApiError e(429, wire::kTooManyRequests,
+                   std::string("too many ") + what + " from this address: try again in " +
+                       std::to_string(retry) + " s");
+        e.retryAfterSeconds = retry;
+        return e;
+    };
+    int64_t retry = 0;
+    if (!logins_.allow(address, nowMs(), &retry)) throw tooMany("logins", retry);
+    auto found = store_.login(kind, id, false, now(), model, os);
+    if (found || !create) return found;
+    if (!accounts_.allow(address, nowMs(), &retry)) throw tooMany("new accounts", retry);
+    return store_.login(kind, id, true, now(), model, os);
+}
+
 ApiResponse BackendApi::handle(const ApiRequest& r) {
     try {
         if (r.path == wire::kTime) {
             if (r.method != "GET")
                 throw ApiError(405, wire::kMethodNotAllowed, "the time is read with GET");
-            std::string text = settings_.timeText ? settings_.timeText() : localTimeText(now());
+            std::string text = settings_.timeText
+                                   ? settings_.timeText()
+                                   : zonedTimeText(now(), settings_.timeZoneOffsetMinutes);
             return ApiResponse{200, text, "text/plain; charset=utf-8"};
         }
         struct Route {
             const char* path;
             bool session;  // false for the logins, the only calls made without one
-            ApiResponse (BackendApi::*handler)(const std::string& player, const std::string& body);
+            ApiResponse (BackendApi::*handler)(const std::string& player,
+                                               const ApiRequest& request);
         };
         static const Route routes[] = {
             {wire::kLoginCustomId, false, &BackendApi::loginCustomId},
@@ -84,11 +144,14 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             if (r.method != "POST")
                 throw ApiError(405, wire::kMethodNotAllowed, r.path + " takes POST");
             std::string player = route.session ? authenticate(r.token) : std::string();
-            return (this->*route.handler)(player, r.body);
+            return (this->*route.handler)(player, r);
         }
         throw ApiError(404, wire::kNotFound, "no such call: " + r.path);
     } catch (const ApiError& e) {
-        return ApiResponse{e.status, errorBody(e.code, e.what()), "application/json"};
+        ApiResponse out{e.status, errorBody(e.code, e.what()), "application/json", {}};
+        if (e.retryAfterSeconds > 0)
+            out.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
+        return out;
     } catch (const std::exception& e) {
         if (onInternalError) onInternalError(r.path + ": " + e.what());
         return ApiResponse{500, errorBody(wire::kInternalError, "the server could not do this"),
@@ -124,49 +187,52 @@ ApiResponse BackendApi::finishLogin(const std::optional<LoginOutcome>& outcome) 
     return json(out);
 }
 
-ApiResponse BackendApi::loginCustomId(const std::string& /*player*/, const std::string& text) {
+ApiResponse BackendApi::loginCustomId(const std::string& /*player*/, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"titleId", "customId", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("customId", kIdBytes);
-    return finishLogin(store_.login(IdKind::CustomId, id, b.flag("createAccount", false), now()));
+    return finishLogin(
+        login(request.address, IdKind::CustomId, id, b.flag("createAccount", false)));
 }
 
-ApiResponse BackendApi::loginAndroidDevice(const std::string& /*player*/, const std::string& text) {
+ApiResponse BackendApi::loginAndroidDevice(const std::string& /*player*/,
+                                           const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"titleId", "deviceId", "deviceModel", "os", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("deviceId", kIdBytes);
     std::string model = b.text("deviceModel", kDeviceTextBytes, false);
     std::string os = b.text("os", kDeviceTextBytes, false);
-    return finishLogin(
-        store_.login(IdKind::AndroidDevice, id, b.flag("createAccount", false), now(), model, os));
+    return finishLogin(login(request.address, IdKind::AndroidDevice, id,
+                             b.flag("createAccount", false), model, os));
 }
 
-ApiResponse BackendApi::loginGameCenter(const std::string& /*player*/, const std::string& text) {
+ApiResponse BackendApi::loginGameCenter(const std::string& /*player*/, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"titleId", "playerId", "createAccount"});
     checkTitle(b.id("titleId", kIdBytes));
     std::string id = b.id("playerId", kIdBytes);
-    return finishLogin(store_.login(IdKind::GameCenter, id, b.flag("createAccount", false), now()));
+    return finishLogin(
+        login(request.address, IdKind::GameCenter, id, b.flag("createAccount", false)));
 }
 
-ApiResponse BackendApi::updateDisplayName(const std::string& player, const std::string& text) {
+ApiResponse BackendApi::updateDisplayName(const std::string& player, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"displayName"});
     const engine::Value* v = b.member("displayName");
     if (!v || !v->isString()) b.fail("'displayName' must be a string");
-    const std::string& name = v->asString();
-    size_t points = 0;
-    if (!engine::isValidUtf8(name, &points) || hasControlCharacters(name) || points == 0 ||
-        points > settings_.maxDisplayNameCodePoints)
-        throw ApiError(400, wire::kInvalidDisplayName,
-                       "a display name is 1 to " +
-                           std::to_string(settings_.maxDisplayNameCodePoints) +
-                           " characters without control characters");
-    store_.setDisplayName(player, name);
+    std::string why;
+    auto name = cleanDisplayName(v->asString(), settings_.maxDisplayNameCodePoints, why);
+    if (!name) throw ApiError(400, wire::kInvalidDisplayName, why);
+    store_.setDisplayName(player, *name);
     engine::Value out = engine::Value::object();
-    out.set("displayName", name);
+    out.set("displayName", *name);
     return json(out);
 }
 
-ApiResponse BackendApi::getUserData(const std::string& player, const std::string& text) {
+ApiResponse BackendApi::getUserData(const std::string& player, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"playerId"});
     std::string asked = b.text("playerId", kIdBytes, false);
     // Players read only their own data; whether another id exists is not told.
@@ -184,7 +250,8 @@ ApiResponse BackendApi::getUserData(const std::string& player, const std::string
     return json(out);
 }
 
-ApiResponse BackendApi::updateUserData(const std::string& player, const std::string& text) {
+ApiResponse BackendApi::updateUserData(const std::string& player, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"data"});
     const engine::Value* data = b.member("data");
     if (!data || !data->isObject()) b.fail("'data' must be an object of key -> text");
@@ -215,7 +282,8 @@ ApiResponse BackendApi::updateUserData(const std::string& player, const std::str
     return json(out);
 }
 
-ApiResponse BackendApi::updateStatistics(const std::string& player, const std::string& text) {
+ApiResponse BackendApi::updateStatistics(const std::string& player, const ApiRequest& request) {
+    const std::string& text = request.body;
     Body b(text, {"statistics"});
     const engine::Value* list = b.member("statistics");
     if (!list || !list->isArray() || list->size() == 0 || list->size() > kMaxStatisticsPerUpdate)
@@ -228,7 +296,11 @@ ApiResponse BackendApi::updateStatistics(const std::string& player, const std::s
                {"name", "value", "version"});
         StatisticValue v;
         v.name = s.id("name", kStatisticNameBytes);
-        v.value = static_cast<int32_t>(s.integer("value", INT32_MIN, INT32_MAX));
+        auto bounds = settings_.statisticBounds.find(v.name);
+        auto [low, high] = bounds != settings_.statisticBounds.end()
+                               ? bounds->second
+                               : std::pair<int32_t, int32_t>{INT32_MIN, INT32_MAX};
+        v.value = static_cast<int32_t>(s.integer("value", low, high));
         if (auto version = s.optionalInteger("version", 0, INT32_MAX))
             v.version = static_cast<int32_t>(*version);
         if (!names.insert(v.name).second) s.fail("statistic '" + v.name + "' given twice");
@@ -242,11 +314,19 @@ ApiResponse BackendApi::updateStatistics(const std::string& player, const std::s
     return json(out);
 }
 
-ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const std::string& text) {
-    Body b(text, {"statistic", "start", "maxRows", "profile"});
+ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const ApiRequest& request) {
+    const std::string& text = request.body;
+    Body b(text, {"statistic", "start", "after", "maxRows", "profile"});
     std::string statistic = b.id("statistic", kStatisticNameBytes);
     auto start =
         static_cast<int32_t>(b.optionalInteger("start", 0, kMaxLeaderboardStart).value_or(0));
+    std::optional<std::pair<int32_t, BoardCursor>> after;
+    if (const engine::Value* a = b.member("after"); a && !a->isNull()) {
+        if (b.member("start")) b.fail("give 'start' or 'after', not both");
+        after = a->isString() ? readBoardCursor(a->asString()) : std::nullopt;
+        if (!after) b.fail("'after' must be the 'next' of an earlier page");
+        start = after->first;
+    }
     auto maxRows = static_cast<int32_t>(b.integer("maxRows", 1, settings_.maxLeaderboardRows));
     bool withName = false, withOrigination = false;
     if (const engine::Value* p = b.member("profile")) {
@@ -256,7 +336,9 @@ ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const std:
     }
     engine::Value rows = engine::Value::array();
     int32_t position = start;
-    for (const BoardRow& row : store_.leaderboard(statistic, start, maxRows)) {
+    std::vector<BoardRow> page = after ? store_.leaderboardAfter(statistic, after->second, maxRows)
+                                       : store_.leaderboard(statistic, start, maxRows);
+    for (const BoardRow& row : page) {
         engine::Value r = engine::Value::object();
         r.set("position", position++);
         r.set("playerId", row.playerId);
@@ -271,6 +353,10 @@ ApiResponse BackendApi::getLeaderboard(const std::string& /*player*/, const std:
     out.set("statistic", statistic);
     out.set("version", store_.statisticVersion(statistic));
     out.set("rows", std::move(rows));
+    // A full page may have more after it: where to go on from.
+    if (!page.empty() && page.size() == static_cast<size_t>(maxRows) &&
+        position < kMaxBoardPosition)
+        out.set("next", boardCursorText(position, {page.back().value, page.back().entryOrder}));
     return json(out);
 }
 

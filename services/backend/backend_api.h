@@ -4,9 +4,13 @@
 // in and answers out, so this is also what the tests drive directly.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/backend/backend_store.h"
+#include "services/backend/rate_limiter.h"
 #include "services/backend/session_table.h"
 
 namespace services::backend {
@@ -20,9 +24,19 @@ struct ApiSettings {
     size_t maxUserDataEntriesPerUpdate = 10;
     size_t maxDisplayNameCodePoints = 32;
     int32_t maxLeaderboardRows = 100;
-    // Seconds since the epoch; the system clock when empty (tests set their own).
+    // Per client address. Logins are cheap for an attacker and each one holds a session;
+    // a real player logs in a few times a session, a café behind one address a few dozen.
+    RateLimit loginsPerAddress{30, 30};
+    RateLimit accountsPerAddress{20, 1};  // new accounts: 20 at once, then one a minute
+    // The values each statistic may take; one not named here takes any 32-bit value.
+    std::map<std::string, std::pair<int32_t, int32_t>> statisticBounds = {
+        {"TotalScore", {0, 100'000'000}}};
+    // The time endpoint's zone, as minutes east of UTC.
+    int timeZoneOffsetMinutes = 0;
+    // Seconds since the epoch; the system clock when empty (tests set their own, which
+    // then also times the rate limits).
     std::function<int64_t()> now;
-    // The time endpoint's text; the server's local date and time when empty.
+    // The time endpoint's text; the date and time in the configured zone when empty.
     std::function<std::string()> timeText;
 };
 
@@ -31,16 +45,19 @@ struct ApiRequest {
     std::string path;
     std::string token;  // the bearer token, empty when none was sent
     std::string body;
+    std::string address;  // the client's, for the per-address limits
 };
 
 struct ApiResponse {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;  // more HTTP headers
 };
 
-// The time endpoint's answer for a moment: "YYYY-MM-DD/HH:MM:SS" in the local zone.
-std::string localTimeText(int64_t secondsSinceEpoch);
+// The time endpoint's answer for a moment: "YYYY-MM-DD/HH:MM:SS" in the zone that many
+// minutes east of UTC.
+std::string zonedTimeText(int64_t secondsSinceEpoch, int offsetMinutes = 0);
 // {"error": {"code": ..., "message": ...}}
 std::string errorBody(const std::string& code, const std::string& message);
 
@@ -54,22 +71,29 @@ class BackendApi {
 
   private:
     int64_t now() const;
+    int64_t nowMs() const;
+    // The account for a login, within the address's login and account-creation limits.
+    std::optional<LoginOutcome> login(const std::string& address, IdKind kind,
+                                      const std::string& id, bool create,
+                                      const std::string& model = {}, const std::string& os = {});
     std::string authenticate(const std::string& token);
-    // The calls: each takes the session's player (empty for the logins) and the body.
-    ApiResponse loginCustomId(const std::string& player, const std::string& body);
-    ApiResponse loginAndroidDevice(const std::string& player, const std::string& body);
-    ApiResponse loginGameCenter(const std::string& player, const std::string& body);
-    ApiResponse updateDisplayName(const std::string& player, const std::string& body);
-    ApiResponse getUserData(const std::string& player, const std::string& body);
-    ApiResponse updateUserData(const std::string& player, const std::string& body);
-    ApiResponse updateStatistics(const std::string& player, const std::string& body);
-    ApiResponse getLeaderboard(const std::string& player, const std::string& body);
+    // The calls: each takes the session's player (empty for the logins) and the request.
+    ApiResponse loginCustomId(const std::string& player, const ApiRequest& request);
+    ApiResponse loginAndroidDevice(const std::string& player, const ApiRequest& request);
+    ApiResponse loginGameCenter(const std::string& player, const ApiRequest& request);
+    ApiResponse updateDisplayName(const std::string& player, const ApiRequest& request);
+    ApiResponse getUserData(const std::string& player, const ApiRequest& request);
+    ApiResponse updateUserData(const std::string& player, const ApiRequest& request);
+    ApiResponse updateStatistics(const std::string& player, const ApiRequest& request);
+    ApiResponse getLeaderboard(const std::string& player, const ApiRequest& request);
     ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
     void checkTitle(const std::string& titleId) const;
 
     BackendStore& store_;
     ApiSettings settings_;
     SessionTable sessions_;
+    RateLimiter logins_;
+    RateLimiter accounts_;
 };
 
 }  // namespace services::backend

@@ -20,6 +20,7 @@ BackendChoice chooseBackend(const BackendSetup& setup) {
         o.databaseFile = setup.databaseFile;
         o.titleId = setup.titleId;
         o.lockstep = setup.lockstep;
+        o.log = setup.log;
         if (auto embedded = EmbeddedBackend::start(o, error)) {
             c.timeUrl = embedded->baseUrl() + wire::kTime;
             c.note = "Back-end: embedded at " + embedded->baseUrl();
@@ -37,6 +38,7 @@ BackendChoice chooseBackend(const BackendSetup& setup) {
     HttpBackendOptions o;
     o.baseUrl = base;
     o.lockstep = setup.lockstep;
+    o.log = setup.log;
     c.client = std::make_unique<HttpBackend>(o);
     c.timeUrl = base + wire::kTime;
     c.note = "Back-end: " + base;

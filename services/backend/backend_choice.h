@@ -2,6 +2,7 @@
 // Which back-end a run talks to, from its --backend setting: "off" (the offline twin),
 // "embedded" (the server inside the game, its database in the data folder) or the base
 // address of a running server.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ struct BackendSetup {
     std::string databaseFile;       // the embedded server's database
     std::string titleId;
     bool lockstep = false;
+    // Notes of the client for the game's log, on the main thread.
+    std::function<void(const std::string&)> log;
 };
 
 // Never fails: an embedded server that can't start leaves the game offline, and says why.

@@ -1,11 +1,14 @@
 #pragma once
-// The back-end over HTTP: serves a BackendApi on its own threads until stopped. Plain HTTP:
-// bound to loopback by default; a public server belongs behind a TLS proxy.
+// The back-end over HTTP: serves a BackendApi on an event loop and its own handler threads
+// until stopped (event_http_server.h). Plain HTTP: bound to loopback by default; a public
+// server belongs behind a TLS proxy.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "services/backend/backend_api.h"
+#include "services/backend/event_http_server.h"
 
 namespace services::backend {
 
@@ -14,8 +17,13 @@ struct ServerOptions {
     int port = 0;  // 0: any free port (see port())
     int threads = 4;
     size_t maxBodyBytes = 256 * 1024;
-    // One line per request (method, path, status, time) and per failure; never a body or a
-    // token. None: quiet.
+    // The whole request, head and body, from its first byte.
+    std::chrono::milliseconds requestTimeout{10000};
+    std::chrono::milliseconds idleTimeout{5000};
+    size_t maxConnections = 20000;
+    size_t maxConnectionsPerAddress = 128;
+    // One line per request (method, path, status, time taken, client address) and per
+    // failure; never a body or a token. None: quiet.
     std::function<void(const std::string&)> log;
 };
 
@@ -35,8 +43,7 @@ class BackendServer {
     std::string baseUrl() const;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<EventHttpServer> http_;
     ServerOptions options_;
     int port_ = 0;
 };

@@ -10,6 +10,8 @@ namespace services::backend {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+constexpr size_t kMaxReaders = 4;
+constexpr size_t kMaxGroup = 256;  // writes committed together at most
 
 const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -53,7 +55,14 @@ CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, version, value 
 
 }  // namespace
 
-BackendStore::BackendStore(const std::string& file) : db_(file) {
+struct BackendStore::PendingWrite {
+    std::function<bool()> write;
+    bool done = false;
+    bool result = false;
+    std::exception_ptr error;
+};
+
+BackendStore::BackendStore(const std::string& file) : db_(file), file_(file) {
     // WAL keeps readers off writers' backs; FULL makes every answered write survive a crash
     // or a power cut.
     db_.exec("PRAGMA journal_mode=WAL");
@@ -71,8 +80,104 @@ BackendStore::BackendStore(const std::string& file) : db_(file) {
     t.commit();
 }
 
-std::optional<int64_t> BackendStore::accountRow(const std::string& playerId) {
-    Statement q(db_, "SELECT id FROM accounts WHERE player_id = ?1");
+void BackendStore::read(const std::function<void(Db&)>& read) {
+    if (file_ == ":memory:") {
+        // Another connection would see another, empty database.
+        std::lock_guard<std::mutex> lock(mutex_);
+        read(db_);
+        return;
+    }
+    std::unique_ptr<Db> reader;
+    {
+        std::unique_lock<std::mutex> lock(readersMutex_);
+        readerFree_.wait(lock, [&] { return !readers_.empty() || readersMade_ < kMaxReaders; });
+        if (!readers_.empty()) {
+            reader = std::move(readers_.back());
+            readers_.pop_back();
+        } else {
+            ++readersMade_;
+        }
+    }
+    // Back to the pool however the read ends; a connection that failed to open is not.
+    struct Return {
+        BackendStore& store;
+        std::unique_ptr<Db>& reader;
+        ~Return() {
+            std::lock_guard<std::mutex> lock(store.readersMutex_);
+            if (reader)
+                store.readers_.push_back(std::move(reader));
+            else
+                --store.readersMade_;
+            store.readerFree_.notify_one();
+        }
+    } giveBack{*this, reader};
+    if (!reader) reader = std::make_unique<Db>(file_, true);
+    // One snapshot for the whole read: a page and the version it belongs to agree.
+    reader->exec("BEGIN");
+    try {
+        read(*reader);
+    } catch (...) {
+        reader->exec("ROLLBACK");
+        throw;
+    }
+    reader->exec("COMMIT");
+}
+
+bool BackendStore::groupWrite(std::function<bool()> write) {
+    PendingWrite mine{std::move(write)};
+    std::unique_lock<std::mutex> lock(groupMutex_);
+    pending_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this caller commits everything waiting, its own included.
+        committing_ = true;
+        std::vector<PendingWrite*> group;
+        while (!pending_.empty() && group.size() < kMaxGroup) {
+            group.push_back(pending_.front());
+            pending_.pop_front();
+        }
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        for (PendingWrite* w : group)
+            w->done = true;
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.result;
+}
+
+void BackendStore::commitGroup(const std::vector<PendingWrite*>& group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    try {
+        Transaction t(db_);
+        for (PendingWrite* w : group) {
+            db_.exec("SAVEPOINT one_write");
+            try {
+                w->result = w->write();
+            } catch (...) {
+                w->error = std::current_exception();
+                w->result = false;
+            }
+            if (!w->result) db_.exec("ROLLBACK TO one_write");
+            db_.exec("RELEASE one_write");
+        }
+        t.commit();
+    } catch (...) {
+        // Nothing of the group is on disk: every write in it fails.
+        for (PendingWrite* w : group) {
+            w->result = false;
+            if (!w->error) w->error = std::current_exception();
+        }
+    }
+}
+
+std::optional<int64_t> BackendStore::accountRow(Db& db, const std::string& playerId) {
+    Statement q(db, "SELECT id FROM accounts WHERE player_id = ?1");
     q.bind(1, playerId);
     if (!q.step()) return std::nullopt;
     return q.integer(0);
@@ -114,7 +219,7 @@ std::optional<LoginOutcome> BackendStore::login(IdKind kind, const std::string& 
         playerId = randomHex(8);
         std::transform(playerId.begin(), playerId.end(), playerId.begin(),
                        [](char c) { return static_cast<char>(std::toupper(c)); });
-        if (!accountRow(playerId)) break;
+        if (!accountRow(db_, playerId)) break;
         if (attempt > 8) throw DbError("can't find a free player id");
     }
     Statement add(db_,
@@ -150,22 +255,26 @@ std::optional<std::string> BackendStore::displayName(const std::string& playerId
 }
 
 Entries BackendStore::userData(const std::string& playerId) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement q(db_,
-                "SELECT d.key, d.value FROM user_data d JOIN accounts a ON a.id = d.account "
-                "WHERE a.player_id = ?1 ORDER BY d.key");
-    q.bind(1, playerId);
     Entries out;
-    while (q.step())
-        out.emplace_back(q.text(0), q.text(1));
+    read([&](Db& db) {
+        Statement q(db,
+                    "SELECT d.key, d.value FROM user_data d JOIN accounts a ON a.id = d.account "
+                    "WHERE a.player_id = ?1 ORDER BY d.key");
+        q.bind(1, playerId);
+        while (q.step())
+            out.emplace_back(q.text(0), q.text(1));
+    });
     return out;
 }
 
 bool BackendStore::updateUserData(const std::string& playerId, const Entries& entries,
                                   size_t maxKeys, int64_t now) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Transaction t(db_);
-    auto account = accountRow(playerId);
+    return groupWrite([&] { return writeUserData(playerId, entries, maxKeys, now); });
+}
+
+bool BackendStore::writeUserData(const std::string& playerId, const Entries& entries,
+                                 size_t maxKeys, int64_t now) {
+    auto account = accountRow(db_, playerId);
     if (!account) return false;
     Statement put(db_,
                   "INSERT INTO user_data (account, key, value, updated_at) VALUES (?1, ?2, ?3, ?4) "
@@ -178,20 +287,19 @@ bool BackendStore::updateUserData(const std::string& playerId, const Entries& en
     Statement count(db_, "SELECT COUNT(*) FROM user_data WHERE account = ?1");
     count.bind(1, *account);
     count.step();
-    if (static_cast<size_t>(count.integer(0)) > maxKeys) return false;  // rolled back
-    t.commit();
-    return true;
+    return static_cast<size_t>(count.integer(0)) <= maxKeys;  // false: undone
 }
 
-int32_t BackendStore::currentVersion(const std::string& name) {
-    Statement q(db_, "SELECT version FROM statistic_versions WHERE name = ?1");
+int32_t BackendStore::currentVersion(Db& db, const std::string& name) {
+    Statement q(db, "SELECT version FROM statistic_versions WHERE name = ?1");
     q.bind(1, name);
     return q.step() ? static_cast<int32_t>(q.integer(0)) : 0;
 }
 
 int32_t BackendStore::statisticVersion(const std::string& name) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return currentVersion(name);
+    int32_t version = 0;
+    read([&](Db& db) { version = currentVersion(db, name); });
+    return version;
 }
 
 int32_t BackendStore::startNewStatisticVersion(const std::string& name) {
@@ -210,13 +318,16 @@ int32_t BackendStore::startNewStatisticVersion(const std::string& name) {
 
 bool BackendStore::updateStatistics(const std::string& playerId,
                                     const std::vector<StatisticValue>& values) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Transaction t(db_);
-    auto account = accountRow(playerId);
+    return groupWrite([&] { return writeStatistics(playerId, values); });
+}
+
+bool BackendStore::writeStatistics(const std::string& playerId,
+                                   const std::vector<StatisticValue>& values) {
+    auto account = accountRow(db_, playerId);
     if (!account) return false;
     for (const StatisticValue& v : values) {
-        int32_t version = currentVersion(v.name);
-        if (v.version && *v.version != version) return false;  // rolled back
+        int32_t version = currentVersion(db_, v.name);
+        if (v.version && *v.version != version) return false;  // undone
         // The order in which values were reached breaks ties: a value that doesn't change
         // keeps its place.
         Statement same(db_,
@@ -239,21 +350,10 @@ bool BackendStore::updateStatistics(const std::string& playerId,
         put.bind(1, *account).bind(2, v.name).bind(3, int64_t{version});
         put.bind(4, int64_t{v.value}).bind(5, order).run();
     }
-    t.commit();
     return true;
 }
 
-std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, int32_t start,
-                                                int32_t maxRows) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    int32_t version = currentVersion(statistic);
-    Statement q(db_,
-                "SELECT a.display_name, a.player_id, s.value, a.origination "
-                "FROM statistics s JOIN accounts a ON a.id = s.account "
-                "WHERE s.name = ?1 AND s.version = ?2 "
-                "ORDER BY s.value DESC, s.seq ASC LIMIT ?3 OFFSET ?4");
-    q.bind(1, statistic).bind(2, int64_t{version}).bind(3, int64_t{maxRows});
-    q.bind(4, int64_t{start});
+std::vector<BoardRow> BackendStore::boardRows(Statement& q) {
     std::vector<BoardRow> rows;
     while (q.step()) {
         BoardRow r;
@@ -263,8 +363,59 @@ std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, in
         int64_t o = q.integer(3);
         r.origination =
             o >= 1 && o <= 3 ? static_cast<LoginOrigination>(o) : LoginOrigination::Unknown;
+        r.entryOrder = q.integer(4);
         rows.push_back(std::move(r));
     }
+    return rows;
+}
+
+// The board's rows that `pick` chooses (a condition, order and limit on the board's index,
+// its placeholders from ?3 on) in the current version of the statistic. The page is picked
+// on the index alone; only its rows are joined to their accounts.
+std::vector<BoardRow> BackendStore::boardPage(Db& db, const std::string& statistic,
+                                              const char* pick,
+                                              const std::function<void(Statement&)>& bind) {
+    std::string sql = std::string(
+                          "SELECT a.display_name, a.player_id, s.value, a.origination, s.seq FROM "
+                          "(SELECT account, value, seq FROM statistics "
+                          "WHERE name = ?1 AND version = ?2 ") +
+                      pick +
+                      ") s JOIN accounts a ON a.id = s.account ORDER BY s.value DESC, s.seq ASC";
+    Statement q(db, sql.c_str());
+    q.bind(1, statistic).bind(2, int64_t{currentVersion(db, statistic)});
+    bind(q);
+    return boardRows(q);
+}
+
+std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, int32_t start,
+                                                int32_t maxRows) {
+    std::vector<BoardRow> rows;
+    read([&](Db& db) {
+        rows =
+            boardPage(db, statistic, "ORDER BY value DESC, seq ASC LIMIT ?3 OFFSET ?4",
+                      [&](Statement& q) { q.bind(3, int64_t{maxRows}).bind(4, int64_t{start}); });
+    });
+    return rows;
+}
+
+std::vector<BoardRow> BackendStore::leaderboardAfter(const std::string& statistic,
+                                                     const BoardCursor& after, int32_t maxRows) {
+    std::vector<BoardRow> rows;
+    read([&](Db& db) {
+        // Two walks of the index from the cursor: the rest of its value's ties, then the
+        // values below it.
+        rows = boardPage(db, statistic, "AND value = ?3 AND seq > ?4 ORDER BY seq ASC LIMIT ?5",
+                         [&](Statement& q) {
+                             q.bind(3, int64_t{after.value}).bind(4, after.entryOrder);
+                             q.bind(5, int64_t{maxRows});
+                         });
+        auto left = static_cast<int64_t>(maxRows) - static_cast<int64_t>(rows.size());
+        if (left <= 0) return;
+        auto below =
+            boardPage(db, statistic, "AND value < ?3 ORDER BY value DESC, seq ASC LIMIT ?4",
+                      [&](Statement& q) { q.bind(3, int64_t{after.value}).bind(4, left); });
+        rows.insert(rows.end(), below.begin(), below.end());
+    });
     return rows;
 }
 

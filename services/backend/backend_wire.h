@@ -13,11 +13,13 @@
 //   POST /v1/player/user-data/update {"data": {KEY: VALUE}}  -> {"keys"}
 //   POST /v1/player/statistics/update
 //        {"statistics": [{"name", "value", "version"?}]}     -> {"updated"}
-//   POST /v1/leaderboard/get {"statistic", "start", "maxRows",
+//   POST /v1/leaderboard/get {"statistic", "start"? | "after"?, "maxRows",
 //        "profile"?: {"displayName"?, "origination"?}}
 //        -> {"statistic", "version", "rows": [{"position", "playerId", "value",
-//            "displayName"?, "origination"?}]}
-//   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS", the server's local time
+//            "displayName"?, "origination"?}], "next"?}
+//        "start" counts from the top (up to 10,000); "after" is an earlier page's "next",
+//        which a full page carries, and goes on from there at any depth.
+//   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
 namespace services::backend::wire {
 
 inline constexpr const char* kLoginCustomId = "/v1/login/custom-id";
@@ -43,6 +45,9 @@ inline constexpr const char* kInvalidDisplayName = "InvalidDisplayName";
 inline constexpr const char* kDataLimitExceeded = "DataLimitExceeded";
 inline constexpr const char* kStatisticVersionMismatch = "StatisticVersionMismatch";
 inline constexpr const char* kRequestTooLarge = "RequestTooLarge";
+inline constexpr const char* kRequestTimeout = "RequestTimeout";    // did not arrive in time
+inline constexpr const char* kServiceBusy = "ServiceBusy";          // too many connections
+inline constexpr const char* kTooManyRequests = "TooManyRequests";  // a rate limit
 inline constexpr const char* kNotFound = "NotFound";
 inline constexpr const char* kMethodNotAllowed = "MethodNotAllowed";
 inline constexpr const char* kInternalError = "InternalError";

@@ -23,6 +23,14 @@ ServerOptions embeddedServer() {
     return server;
 }
 
+HttpBackendOptions clientOptions(const std::string& baseUrl, const EmbeddedOptions& options) {
+    HttpBackendOptions o;
+    o.baseUrl = baseUrl;
+    o.lockstep = options.lockstep;
+    o.log = options.log;
+    return o;
+}
+
 }  // namespace
 
 detail::EmbeddedServer::EmbeddedServer(const EmbeddedOptions& options)
@@ -32,7 +40,7 @@ detail::EmbeddedServer::EmbeddedServer(const EmbeddedOptions& options)
 }
 
 EmbeddedBackend::EmbeddedBackend(const EmbeddedOptions& options)
-    : EmbeddedServer(options), HttpBackend({host.server.baseUrl(), options.lockstep}) {}
+    : EmbeddedServer(options), HttpBackend(clientOptions(host.server.baseUrl(), options)) {}
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::start(const EmbeddedOptions& options,
                                                         std::string& error) {

@@ -2,6 +2,7 @@
 // The back-end inside the game: the real server on a loopback port, with its database in
 // the game's data folder, and the HTTP client talking to it. A fresh install thus plays
 // with every online feature and no outside service.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ struct EmbeddedOptions {
     std::string databaseFile;  // ":memory:" for a back-end that forgets at exit
     std::string titleId;
     bool lockstep = false;
+    std::function<void(const std::string&)> log;  // the client's notes (HttpBackendOptions)
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/json.h"
+#include "engine/net/bounded_exchange.h"
 #include "engine/net/request_worker.h"
 #include "engine/net/url.h"
 #include "services/backend/backend_wire.h"
@@ -97,14 +98,21 @@ LoginAnswer readLogin(const Value& v) {
 }  // namespace
 
 struct HttpBackend::Impl {
+    HttpBackendOptions options;
     std::string prefix;    // path prefix of the base address, without a trailing '/'
     std::string urlError;  // why the base address can't be used
-    // Used by the jobs on the worker, and stopped by the interrupt; made before any job is
-    // submitted, and never replaced.
+    // Used by the jobs on the worker only; made before any job is submitted, never replaced.
     std::unique_ptr<httplib::Client> client;
-    engine::RequestWorker worker;  // after the client: stops before it goes
+    // The session, on the worker only (jobs run one at a time, in order): the token, and
+    // the login that opened it, sent again when the server no longer knows the token.
+    std::string token;
+    std::string loginPath;
+    std::string loginBody;
+    engine::RequestWorker worker;  // last: its threads stop before the members above go
 
-    explicit Impl(const HttpBackendOptions& options) : worker(options.lockstep) {
+    explicit Impl(HttpBackendOptions o)
+        : options(std::move(o)),
+          worker(options.lockstep, options.deadline + engine::RequestWorker::kInterruptGrace) {
         auto url = engine::parseUrl(options.baseUrl, urlError);
         if (!url) {
             urlError = "the back-end address can't be used: " + urlError;
@@ -115,35 +123,40 @@ struct HttpBackend::Impl {
         while (!prefix.empty() && prefix.back() == '/')
             prefix.pop_back();
         client = std::make_unique<httplib::Client>(url->origin());
-        client->set_connection_timeout(options.connectTimeoutSeconds);
-        client->set_read_timeout(options.readTimeoutSeconds);
-        client->set_write_timeout(options.readTimeoutSeconds);
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
         if (url->scheme == "https") client->enable_server_certificate_verification(true);
-        worker.setInterrupt([this] { client->stop(); });
     }
 
-    Answer post(const std::string& path, const std::string& body, const std::string& token) {
+    Answer post(const std::string& path, const std::string& body, const std::string& bearer,
+                engine::RequestWorker::Clock::time_point deadline) {
         Answer a;
         if (!client) {
             a.error = Error{wire::kServiceUnavailable, urlError};
             return a;
         }
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto result = client->Post((prefix + path).c_str(), headers, body, "application/json");
-        if (!result) {
+        httplib::Request request;
+        request.method = "POST";
+        request.path = prefix + path;
+        request.body = body;
+        request.set_header("Content-Type", "application/json");
+        if (!bearer.empty()) request.set_header("Authorization", "Bearer " + bearer);
+        engine::ExchangeLimits limits;
+        limits.deadline = deadline;
+        limits.connectTimeout = options.connectTimeout;
+        limits.readTimeout = options.readTimeout;
+        limits.maxAnswerBytes = options.maxAnswerBytes;
+        engine::ExchangeResult x = engine::boundedExchange(worker, *client, request, limits);
+        if (!x.error.empty()) {
             a.error =
-                Error{wire::kServiceUnavailable,
-                      "the back-end can't be reached (" + httplib::to_string(result.error()) + ")"};
+                Error{wire::kServiceUnavailable, "the back-end can't be reached (" + x.error + ")"};
             return a;
         }
-        if (result->status != 200) {
-            a.error = errorFromAnswer(result->status, result->body);
+        if (x.status != 200) {
+            a.error = errorFromAnswer(x.status, x.body);
             return a;
         }
-        engine::JsonResult parsed = engine::parseJson(result->body);
+        engine::JsonResult parsed = engine::parseJson(x.body);
         if (!parsed.ok() || !parsed.value.isObject()) {
             a.error = Error{wire::kInvalidResponse, "the back-end's answer is not a JSON object"};
             return a;
@@ -157,40 +170,90 @@ struct HttpBackend::Impl {
                                                                Ok<LoginResult> ok) {
         return [self, ok](const Value& v) -> Completion {
             LoginAnswer a = readLogin(v);
-            return [self, ok, a] {
-                self->token_ = a.token;
+            self->impl_->token = a.token;
+            return [self, ok, result = a.result] {
                 self->loggedIn_ = true;
-                if (ok) ok(a.result);
+                if (ok) ok(result);
             };
         };
     }
 
+    static bool sessionEnded(const Answer& a) {
+        return a.error && (a.error->code == wire::kInvalidSessionToken ||
+                           a.error->code == wire::kSessionExpired);
+    }
+
+    // The server no longer knows the session (it restarted, or the session expired): log in
+    // again as the same player and send the call once more. Never more than once per call,
+    // so a server that keeps refusing costs one extra round, not a loop.
+    Answer renewAndRetry(const char* path, const std::string& text, const Answer& first,
+                         engine::RequestWorker::Clock::time_point deadline, std::string& note) {
+        Answer login = post(loginPath.c_str(), loginBody, {}, deadline);
+        std::string fresh;
+        if (!login.error) {
+            try {
+                fresh = readLogin(login.value).token;
+            } catch (const BadAnswer& e) {
+                login.error = Error{wire::kInvalidResponse, e.what()};
+            }
+        }
+        if (login.error) {
+            note = "The back-end session ended (" + first.error->code +
+                   ") and logging in again failed: " + login.error->report();
+            return login;
+        }
+        token = fresh;
+        Answer again = post(path, text, token, deadline);
+        note = "The back-end session ended (" + first.error->code + "); logged in again and " +
+               (again.error ? "the call failed once more: " + again.error->report()
+                            : std::string("sent the call once more"));
+        return again;
+    }
+
     // One call: `read` turns the answer into the main-thread completion that hands it over;
-    // it runs on the worker, so the main thread never parses.
-    void call(const char* path, const Value& body, std::string token,
+    // it runs on the worker, so the main thread never parses. A login call remembers how
+    // it logged in, for renewing the session later.
+    void call(const char* path, const Value& body, bool session,
               std::function<Completion(const Value&)> read, Fail fail) {
         std::string text = engine::toJson(body);
-        worker.submit([this, path, text = std::move(text), token = std::move(token),
-                       read = std::move(read), fail = std::move(fail)]() -> Completion {
-            Answer a = post(path, text, token);
-            Error error;
-            if (!a.error) {
-                try {
-                    return read(a.value);
-                } catch (const BadAnswer& e) {
-                    error = Error{wire::kInvalidResponse, e.what()};
-                }
-            } else {
-                error = *a.error;
-            }
+        auto failed = [fail](const Error& error) -> Completion {
             return [fail, error] {
                 if (fail) fail(error);
             };
+        };
+        auto job = [this, path, text, session, read = std::move(read), failed]() -> Completion {
+            auto deadline = engine::RequestWorker::Clock::now() + options.deadline;
+            Answer a = post(path, text, session ? token : std::string(), deadline);
+            std::string note;
+            if (session && sessionEnded(a) && !loginPath.empty())
+                a = renewAndRetry(path, text, a, deadline, note);
+            Completion done;
+            if (!a.error) {
+                if (!session) {
+                    loginPath = path;
+                    loginBody = text;
+                }
+                try {
+                    done = read(a.value);
+                } catch (const BadAnswer& e) {
+                    a.error = Error{wire::kInvalidResponse, e.what()};
+                }
+            }
+            if (a.error) done = failed(*a.error);
+            if (note.empty() || !options.log) return done;
+            return [log = options.log, note, done] {
+                log(note);
+                done();
+            };
+        };
+        worker.submit(std::move(job), [failed](const std::string& why) {
+            failed(Error{wire::kServiceUnavailable, "the call failed: " + why})();
         });
     }
 };
 
-HttpBackend::HttpBackend(HttpBackendOptions options) : impl_(std::make_unique<Impl>(options)) {}
+HttpBackend::HttpBackend(HttpBackendOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 HttpBackend::~HttpBackend() {
     // The last saves of a closing game still go out (a dead server costs the timeouts).
@@ -214,7 +277,7 @@ void HttpBackend::loginWithCustomId(const CustomIdLogin& r, Ok<LoginResult> ok, 
     body.set("titleId", r.titleId);
     body.set("customId", r.customId);
     body.set("createAccount", r.createAccount);
-    impl_->call(wire::kLoginCustomId, body, {}, Impl::loginReader(this, std::move(ok)),
+    impl_->call(wire::kLoginCustomId, body, false, Impl::loginReader(this, std::move(ok)),
                 std::move(fail));
 }
 
@@ -226,7 +289,7 @@ void HttpBackend::loginWithAndroidDevice(const AndroidDeviceLogin& r, Ok<LoginRe
     body.set("deviceModel", r.deviceModel);
     body.set("os", r.os);
     body.set("createAccount", r.createAccount);
-    impl_->call(wire::kLoginAndroidDevice, body, {}, Impl::loginReader(this, std::move(ok)),
+    impl_->call(wire::kLoginAndroidDevice, body, false, Impl::loginReader(this, std::move(ok)),
                 std::move(fail));
 }
 
@@ -235,7 +298,7 @@ void HttpBackend::loginWithGameCenter(const GameCenterLogin& r, Ok<LoginResult> 
     body.set("titleId", r.titleId);
     body.set("playerId", r.playerId);
     body.set("createAccount", r.createAccount);
-    impl_->call(wire::kLoginGameCenter, body, {}, Impl::loginReader(this, std::move(ok)),
+    impl_->call(wire::kLoginGameCenter, body, false, Impl::loginReader(this, std::move(ok)),
                 std::move(fail));
 }
 
@@ -244,7 +307,7 @@ void HttpBackend::updateDisplayName(const std::string& name, Ok<std::string> ok,
     Value body = Value::object();
     body.set("displayName", name);
     impl_->call(
-        wire::kDisplayName, body, token_,
+        wire::kDisplayName, body, true,
         [ok](const Value& v) -> Completion {
             needString(v, "displayName");
             return deliver(ok, engine::toJson(v));
@@ -258,7 +321,7 @@ void HttpBackend::getUserData(const std::optional<std::string>& playerId, Ok<Use
     Value body = Value::object();
     if (playerId) body.set("playerId", *playerId);
     impl_->call(
-        wire::kGetUserData, body, token_,
+        wire::kGetUserData, body, true,
         [ok](const Value& v) -> Completion {
             UserData data;
             if (const Value* d = v.find("data"); d && !d->isNull()) {
@@ -280,7 +343,7 @@ void HttpBackend::updateUserData(const std::map<std::string, std::string>& data,
         entries.set(key, value);
     Value body = Value::object();
     body.set("data", std::move(entries));
-    impl_->call(wire::kUpdateUserData, body, token_, acknowledged(ok), std::move(fail));
+    impl_->call(wire::kUpdateUserData, body, true, acknowledged(ok), std::move(fail));
 }
 
 void HttpBackend::updateStatistic(const std::string& name, int32_t value, int32_t version,
@@ -294,7 +357,7 @@ void HttpBackend::updateStatistic(const std::string& name, int32_t value, int32_
     list.push(std::move(stat));
     Value body = Value::object();
     body.set("statistics", std::move(list));
-    impl_->call(wire::kUpdateStatistics, body, token_, acknowledged(ok), std::move(fail));
+    impl_->call(wire::kUpdateStatistics, body, true, acknowledged(ok), std::move(fail));
 }
 
 void HttpBackend::getLeaderboard(const std::string& statistic, int32_t start, int32_t maxRows,
@@ -309,7 +372,7 @@ void HttpBackend::getLeaderboard(const std::string& statistic, int32_t start, in
     body.set("maxRows", maxRows);
     body.set("profile", std::move(profile));
     impl_->call(
-        wire::kGetLeaderboard, body, token_,
+        wire::kGetLeaderboard, body, true,
         [ok](const Value& v) -> Completion {
             std::optional<std::vector<LeaderboardRow>> rows;
             if (const Value* list = v.find("rows"); list && !list->isNull()) {

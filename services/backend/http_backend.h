@@ -2,7 +2,10 @@
 // The game's back-end client over HTTP (backend_wire.h). Requests go out one at a time, in
 // the order they were made, on a worker thread; every answer is delivered by poll() on the
 // main thread. The session token lives in this object's memory only: it is never written
-// anywhere and never logged.
+// anywhere and never logged. When the server no longer knows the session (it restarted, or
+// the session expired) a call logs in again with the same identity and is sent once more.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +16,15 @@ namespace services::backend {
 struct HttpBackendOptions {
     std::string baseUrl;    // "http://127.0.0.1:8080", optionally with a path prefix
     bool lockstep = false;  // answers arrive in the frame after their request (scripted runs)
-    int connectTimeoutSeconds = 5;
-    int readTimeoutSeconds = 10;
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds readTimeout{10000};
+    // For a whole call, a renewed session and its one resend included.
+    std::chrono::milliseconds deadline{10000};
+    // A longer answer is a failure, refused as it arrives: a player's data is at most
+    // 50 keys of 64 KiB at the server.
+    size_t maxAnswerBytes = 8 * 1024 * 1024;
+    // Notes for the game's log (a renewed session), called on the main thread from poll().
+    std::function<void(const std::string&)> log;
 };
 
 class HttpBackend : public BackendClient {
@@ -49,7 +59,6 @@ class HttpBackend : public BackendClient {
     void requireLogin() const;
     std::unique_ptr<Impl> impl_;
     bool loggedIn_ = false;
-    std::string token_;
 };
 
 }  // namespace services::backend

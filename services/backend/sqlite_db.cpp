@@ -1,11 +1,21 @@
 #include "services/backend/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace services::backend {
 
-Db::Db(const std::string& file) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+Db::Db(const std::string& file, bool reader) {
+    if (!reader && file != ":memory:") {
+        // Accounts and players' data: nobody but the server's own user reads them. (SQLite
+        // gives its journal files the database file's mode.) An existing file keeps the
+        // mode its owner gave it.
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    int flags = reader ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);

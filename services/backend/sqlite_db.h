@@ -19,8 +19,9 @@ struct DbError : std::runtime_error {
 
 class Db {
   public:
-    // Opens (creating) the file; ":memory:" is a private in-memory database. Throws DbError.
-    explicit Db(const std::string& file);
+    // Opens (creating, readable by its owner only) the file; ":memory:" is a private
+    // in-memory database. A reader only reads an existing file. Throws DbError.
+    explicit Db(const std::string& file, bool reader = false);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;

@@ -32,15 +32,18 @@ class Api : public ::testing::Test {
         s.maxUserDataKeys = 3;
         s.maxUserDataValueBytes = 100;
         s.now = [this] { return clock; };
+        s.loginsPerAddress = s.accountsPerAddress = {1000, 1000};  // tested on their own
         api = std::make_unique<services::backend::BackendApi>(store, s);
     }
 
     Answer call(const std::string& path, const std::string& body, const std::string& token = {},
-                const std::string& method = "POST") {
-        services::backend::ApiResponse r = api->handle({method, path, token, body});
+                const std::string& method = "POST", const std::string& address = "10.0.0.1") {
+        services::backend::ApiResponse r = api->handle({method, path, token, body, address});
         engine::JsonResult parsed = engine::parseJson(r.body);
+        lastHeaders = r.headers;
         return {r.status, parsed.ok() ? parsed.value : Value(), r.body};
     }
+    std::vector<std::pair<std::string, std::string>> lastHeaders;
 
     // Logs in with a custom id; the session token.
     std::string login(const std::string& id, std::string* player = nullptr) {
@@ -236,7 +239,10 @@ TEST_F(Api, TheTimeEndpointAnswersDateSlashTimeInPlainText) {
     services::backend::ApiResponse r = api->handle({"GET", wire::kTime, "", ""});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType.rfind("text/plain", 0), 0u);
-    EXPECT_EQ(r.body, services::backend::localTimeText(clock));
+    // In UTC whatever the machine's zone; a configured offset moves it, across midnight too.
+    EXPECT_EQ(r.body, "2023-11-14/22:13:20");
+    EXPECT_EQ(services::backend::zonedTimeText(clock, 120), "2023-11-15/00:13:20");
+    EXPECT_EQ(services::backend::zonedTimeText(clock, -330), "2023-11-14/16:43:20");
     // The form: YYYY-MM-DD/HH:MM:SS.
     ASSERT_EQ(r.body.size(), 19u);
     for (size_t i = 0; i < r.body.size(); ++i) {
@@ -267,4 +273,145 @@ TEST(Sessions, APlayerLoggingInOverAndOverOnlyPushesOutTheirOwnOldest) {
     std::string late = t.open("L", 0);
     EXPECT_EQ(t.check(late, 3600).check, Check::Expired);
     EXPECT_EQ(t.check(late, 3601).check, Check::Unknown);
+}
+
+TEST_F(Api, DisplayNamesCanNeitherHideNorReorderTextAndAreTrimmed) {
+    std::string t = login("pc");
+    struct Case {
+        std::string name;
+        const char* kept;  // null: refused
+    };
+    const Case cases[] = {
+        {"Mika", "Mika"},
+        {"  Mika Ö ✓ ", "Mika Ö ✓"},
+        {"\u3000Ana\u00a0", "Ana"},
+        {"ab\u202Egnp.exe", nullptr},  // right-to-left override
+        {"ab\u2067cd", nullptr},       // right-to-left isolate
+        {"a\u200Fb", nullptr},         // right-to-left mark
+        {"a\u200Bb", nullptr},         // zero-width space
+        {"a\u2060b", nullptr},         // word joiner
+        {"a\uFEFFb", nullptr},         // zero-width no-break space
+        {"a\u0085b", nullptr},         // C1 control
+        {"a\u2028b", nullptr},         // line separator
+        {"a\u00ADb", nullptr},         // soft hyphen
+        {"   ", nullptr},
+        {"\u2003\u2003", nullptr},  // em spaces only
+        {std::string(33, 'x'), nullptr},
+    };
+    for (const Case& c : cases) {
+        Value body = Value::object();
+        body.set("displayName", c.name);
+        Answer a = call(wire::kDisplayName, engine::toJson(body), t);
+        if (c.kept) {
+            EXPECT_EQ(a.status, 200) << c.name << " " << a.text;
+            EXPECT_EQ(a.body.getString("displayName"), c.kept) << c.name;
+        } else {
+            EXPECT_EQ(a.code(), wire::kInvalidDisplayName) << c.name << " " << a.text;
+        }
+    }
+    // The limit counts what is kept: 32 characters between spaces fit.
+    Answer a =
+        call(wire::kDisplayName, R"({"displayName":" )" + std::string(32, 'x') + R"( "})", t);
+    EXPECT_EQ(a.body.getString("displayName"), std::string(32, 'x')) << a.text;
+}
+
+TEST_F(Api, StatisticsStayWithinTheirBoundsFromTheSettings) {
+    std::string t = login("pc");
+    auto post = [&](const char* name, int64_t value) {
+        return call(wire::kUpdateStatistics,
+                    std::string(R"({"statistics":[{"name":")") + name + R"(","value":)" +
+                        std::to_string(value) + "}]}",
+                    t);
+    };
+    EXPECT_EQ(post("TotalScore", 0).status, 200);
+    EXPECT_EQ(post("TotalScore", 100'000'000).status, 200);
+    EXPECT_EQ(post("TotalScore", 2147483647).code(), wire::kInvalidParams);
+    EXPECT_EQ(post("TotalScore", -1).code(), wire::kInvalidParams);
+    // The board keeps the last value that was in bounds.
+    Answer board = call(wire::kGetLeaderboard, R"({"statistic":"TotalScore","maxRows":1})", t);
+    EXPECT_EQ(board.body.find("rows")->asArray().at(0).getInt("value"), 100'000'000);
+    // A statistic the settings don't name takes any 32-bit value.
+    EXPECT_EQ(post("Other", -2147483648LL).status, 200);
+}
+
+TEST_F(Api, LoginsAndNewAccountsAreLimitedPerAddress) {
+    services::backend::ApiSettings s;
+    s.titleId = "TITLE";
+    s.now = [this] { return clock; };
+    s.loginsPerAddress = {5, 6};    // 5 at once, one every 10 s
+    s.accountsPerAddress = {2, 1};  // 2 at once, one a minute
+    api = std::make_unique<services::backend::BackendApi>(store, s);
+    auto loginFrom = [&](const std::string& id, const std::string& address) {
+        return call(wire::kLoginCustomId,
+                    R"({"titleId":"TITLE","customId":")" + id + R"(","createAccount":true})", {},
+                    "POST", address);
+    };
+    // New accounts: two, then the address must wait; another address is not held back.
+    EXPECT_EQ(loginFrom("a", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("b", "10.0.0.1").status, 200);
+    Answer third = loginFrom("c", "10.0.0.1");
+    EXPECT_EQ(third.status, 429);
+    EXPECT_EQ(third.code(), wire::kTooManyRequests);
+    ASSERT_EQ(lastHeaders.size(), 1u);
+    EXPECT_EQ(lastHeaders[0].first, "Retry-After");
+    EXPECT_EQ(loginFrom("c", "10.0.0.2").status, 200);
+    // Logins to existing accounts: five at once counting those above, then one per 10 s.
+    EXPECT_EQ(loginFrom("a", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("b", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("a", "10.0.0.1").status, 429);
+    clock += 10;
+    EXPECT_EQ(loginFrom("a", "10.0.0.1").status, 200);
+    EXPECT_EQ(loginFrom("a", "10.0.0.1").status, 429);
+    // A player already logged in is not affected: their session still works.
+    std::string token = loginFrom("d", "10.0.0.3").body.getString("sessionToken");
+    for (int i = 0; i < 10; ++i)
+        loginFrom("d", "10.0.0.3");
+    EXPECT_EQ(call(wire::kGetUserData, "{}", token).status, 200);
+}
+
+TEST_F(Api, DeepLeaderboardPagesGoOnFromACursor) {
+    // 25 players, many on equal scores.
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 25; ++i) {
+        std::string t = login("p" + std::to_string(i));
+        call(wire::kUpdateStatistics,
+             R"({"statistics":[{"name":"TotalScore","value":)" + std::to_string(i % 4 * 10) + "}]}",
+             t);
+        tokens.push_back(t);
+    }
+    Answer whole =
+        call(wire::kGetLeaderboard, R"({"statistic":"TotalScore","maxRows":100})", tokens[0]);
+    const auto& all = whole.body.find("rows")->asArray();
+    ASSERT_EQ(all.size(), 25u);
+    EXPECT_EQ(whole.body.find("next"), nullptr);  // not a full page
+    // Pages of 7 by cursor give the same rows and positions as the whole board.
+    std::vector<Value> paged;
+    std::string request = R"({"statistic":"TotalScore","maxRows":7})";
+    for (int page = 0; page < 10; ++page) {
+        Answer a = call(wire::kGetLeaderboard, request, tokens[0]);
+        ASSERT_EQ(a.status, 200) << a.text;
+        for (const Value& r : a.body.find("rows")->asArray())
+            paged.push_back(r);
+        const Value* next = a.body.find("next");
+        if (!next) break;
+        request = R"({"statistic":"TotalScore","maxRows":7,"after":")" + next->asString() + "\"}";
+    }
+    ASSERT_EQ(paged.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(engine::toJson(paged[i]), engine::toJson(all[i])) << i;
+        EXPECT_EQ(paged[i].getInt("position"), static_cast<int64_t>(i));
+    }
+    // A cursor is read strictly.
+    for (const char* bad : {"", "1:2", "1:2:3:4", "-1:2:3", "a:b:c", "1:99999999999:3", "1: 2:3"}) {
+        Answer a =
+            call(wire::kGetLeaderboard,
+                 R"({"statistic":"TotalScore","maxRows":7,"after":")" + std::string(bad) + "\"}",
+                 tokens[0]);
+        EXPECT_EQ(a.code(), wire::kInvalidParams) << bad;
+    }
+    EXPECT_EQ(
+        call(wire::kGetLeaderboard,
+             R"({"statistic":"TotalScore","maxRows":7,"start":1,"after":"7:10:3"})", tokens[0])
+            .code(),
+        wire::kInvalidParams);
 }

@@ -184,8 +184,11 @@ TEST_F(Client, AnUnreachableServerFailsEveryCallOnTheNextPoll) {
     EXPECT_NE(got.message.find("ftp"), std::string::npos) << got.message;
 }
 
-TEST_F(Client, ARestartedServerKeepsTheDataAndEndsTheSessions) {
-    auto c = makeClient(true);
+TEST_F(Client, AfterARestartTheClientLogsInAgainAndSendsTheCallOnce) {
+    std::vector<std::string> notes;
+    backend::HttpBackendOptions o{server->server.baseUrl(), true};
+    o.log = [&](const std::string& line) { notes.push_back(line); };
+    backend::HttpBackend c(o);
     backend::LoginResult first;
     loginAs(c, "pc", &first);
     bool saved = false;
@@ -194,23 +197,52 @@ TEST_F(Client, ARestartedServerKeepsTheDataAndEndsTheSessions) {
     ASSERT_TRUE(saved);
     int port = server->server.port();
     server.reset();
+    // The new server knows no session of the old one, but the account and its data are
+    // still there: the save goes through after one new login as the same player.
     server = std::make_unique<Server>(dir.path() + "/b.sqlite3", port);
-    // The old session means nothing to the new server...
-    backend::Error got;
-    c.getUserData(std::nullopt, {}, [&](const backend::Error& e) { got = e; });
+    saved = false;
+    c.updateUserData(
+        {{"GameData", "after"}}, [&](bool) { saved = true; },
+        [&](const backend::Error& e) { ADD_FAILURE() << e.report(); });
     c.poll();
-    EXPECT_EQ(got.code, backend::wire::kInvalidSessionToken);
-    // ...but the account and its data are still there.
-    auto c2 = makeClient(true);
-    backend::LoginResult again;
-    loginAs(c2, "pc", &again);
-    EXPECT_FALSE(again.newlyCreated);
-    EXPECT_EQ(again.playerId, first.playerId);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("InvalidSessionToken"), std::string::npos) << notes[0];
     std::string value;
-    c2.getUserData(std::nullopt,
-                   [&](const backend::UserData& d) { value = d->at("GameData").value; }, {});
-    c2.poll();
-    EXPECT_EQ(value, "kept");
+    c.getUserData(std::nullopt,
+                  [&](const backend::UserData& d) { value = d->at("GameData").value; }, {});
+    c.poll();
+    EXPECT_EQ(value, "after");
+    EXPECT_EQ(notes.size(), 1u);  // the renewed session holds
+}
+
+TEST_F(Client, ASessionThatEndsAgainAtOnceFailsTheCallAfterOneRenewal) {
+    // Every session this server opens has already expired.
+    std::vector<std::string> requests;
+    backend::ApiSettings settings = Server::settings();
+    settings.sessionLifetimeSeconds = 0;
+    backend::ServerOptions options = Server::options(0);
+    options.log = [&](const std::string& line) { requests.push_back(line); };
+    backend::BackendHost expiring(":memory:", settings, options);
+    std::string error;
+    ASSERT_TRUE(expiring.server.start(error)) << error;
+    std::vector<std::string> notes;
+    backend::HttpBackendOptions o{expiring.server.baseUrl(), true};
+    o.log = [&](const std::string& line) { notes.push_back(line); };
+    backend::HttpBackend c(o);
+    loginAs(c, "pc");
+    backend::Error got;
+    c.updateUserData(
+        {{"GameData", "x"}}, [&](bool) { ADD_FAILURE() << "saved"; },
+        [&](const backend::Error& e) { got = e; });
+    c.poll();
+    EXPECT_EQ(got.code, backend::wire::kSessionExpired);
+    ASSERT_EQ(notes.size(), 1u);
+    expiring.server.stop();
+    size_t logins = 0;
+    for (const std::string& line : requests)
+        if (line.find("/v1/login/custom-id") != std::string::npos) ++logins;
+    EXPECT_EQ(logins, 2u);  // the first login and one renewal, not a loop
 }
 
 TEST_F(Client, AClientGoingAwayMidRequestCallsNothing) {

@@ -16,10 +16,31 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(cafe_backend::parseOptions({"cafe-backend"}, error));
     EXPECT_NE(error.find("--title"), std::string::npos);
-    auto o = cafe_backend::parseOptions(
-        {"cafe-backend", "--title", "T", "--port", "0", "--db", "x.db", "--bind", "::1",
-         "--threads", "3", "--session-hours", "2", "--quiet"},
-        error);
+    auto o = cafe_backend::parseOptions({"cafe-backend",
+                                         "--title",
+                                         "T",
+                                         "--port",
+                                         "0",
+                                         "--db",
+                                         "x.db",
+                                         "--bind",
+                                         "::1",
+                                         "--threads",
+                                         "3",
+                                         "--session-hours",
+                                         "2",
+                                         "--quiet",
+                                         "--time-zone",
+                                         "UTC-05:30",
+                                         "--stat-bounds",
+                                         "TotalScore=-5:500",
+                                         "--stat-bounds",
+                                         "Laps=0:9",
+                                         "--connections-per-address",
+                                         "7",
+                                         "--logins-per-minute",
+                                         "12"},
+                                        error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->api.titleId, "T");
     EXPECT_EQ(o->server.port, 0);
@@ -28,12 +49,27 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     EXPECT_EQ(o->server.threads, 3);
     EXPECT_EQ(o->api.sessionLifetimeSeconds, 7200);
     EXPECT_TRUE(o->quiet);
-    for (auto bad :
-         std::vector<std::vector<std::string>>{{"cafe-backend", "--title", "T", "--port", "65536"},
-                                               {"cafe-backend", "--title", "T", "--port", "80x"},
-                                               {"cafe-backend", "--title", "T", "--threads", "0"},
-                                               {"cafe-backend", "--title", "T", "--db"},
-                                               {"cafe-backend", "--title", "T", "--verbose"}}) {
+    EXPECT_EQ(o->api.timeZoneOffsetMinutes, -330);
+    EXPECT_EQ(o->api.statisticBounds.at("TotalScore"), (std::pair<int32_t, int32_t>{-5, 500}));
+    EXPECT_EQ(o->api.statisticBounds.at("Laps"), (std::pair<int32_t, int32_t>{0, 9}));
+    EXPECT_EQ(o->server.maxConnectionsPerAddress, 7u);
+    EXPECT_EQ(o->api.loginsPerAddress.perMinute, 12);
+    // Without them, the defaults: UTC and the score's bounds.
+    auto plain = cafe_backend::parseOptions({"cafe-backend", "--title", "T"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->api.timeZoneOffsetMinutes, 0);
+    EXPECT_EQ(plain->api.statisticBounds.at("TotalScore"),
+              (std::pair<int32_t, int32_t>{0, 100'000'000}));
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"cafe-backend", "--title", "T", "--port", "65536"},
+             {"cafe-backend", "--title", "T", "--port", "80x"},
+             {"cafe-backend", "--title", "T", "--threads", "0"},
+             {"cafe-backend", "--title", "T", "--db"},
+             {"cafe-backend", "--title", "T", "--time-zone", "CET"},
+             {"cafe-backend", "--title", "T", "--time-zone", "UTC+5"},
+             {"cafe-backend", "--title", "T", "--stat-bounds", "S=9:1"},
+             {"cafe-backend", "--title", "T", "--stat-bounds", "S"},
+             {"cafe-backend", "--title", "T", "--verbose"}}) {
         error.clear();
         EXPECT_FALSE(cafe_backend::parseOptions(bad, error)) << bad.back();
         EXPECT_FALSE(error.empty());

@@ -2,6 +2,11 @@
 // leaderboard's order, hostile text kept as text, and everything still there after reopening.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <thread>
+
 #include "services/backend/backend_store.h"
 #include "tests/support/test_world.h"
 
@@ -132,6 +137,10 @@ TEST(BackendStore, EverythingIsThereAfterReopening) {
         ASSERT_TRUE(s.updateUserData(player, {{"GameData", "{\"Cash\":5}"}}, 10, 1));
         ASSERT_TRUE(s.updateStatistics(player, {{"TotalScore", 99, 0}}));
     }
+    // Nobody but the server's own user may read the players' data.
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     BackendStore s(file);
     auto again = s.login(IdKind::GameCenter, "G:1234", false, 2);
     ASSERT_TRUE(again);
@@ -149,4 +158,85 @@ TEST(BackendStore, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
     std::string file = dir.write("backend.sqlite3", "this is not a database, it is a letter");
     EXPECT_THROW(BackendStore{file}, services::backend::DbError);
     EXPECT_EQ(engine::readFile(file), "this is not a database, it is a letter");
+}
+
+TEST(BackendStore, CursorPagesWalkTheBoardInTheOrderOfAFullSort) {
+    testing_support::TempDir dir;
+    BackendStore s(dir.path() + "/board.sqlite3");
+    // Values with many ties, posted in a shuffled order; some players post twice.
+    struct Player {
+        std::string id;
+        int32_t value;
+    };
+    std::vector<Player> players;
+    for (int i = 0; i < 60; ++i) {
+        std::string id = login(s, IdKind::CustomId, "p" + std::to_string(i));
+        int32_t value = (i * 37) % 7 * 10;
+        ASSERT_TRUE(s.updateStatistics(id, {{"TotalScore", value, 0}}));
+        players.push_back({id, value});
+    }
+    for (int i = 0; i < 60; i += 9) {
+        players[static_cast<size_t>(i)].value += 5;
+        ASSERT_TRUE(s.updateStatistics(players[static_cast<size_t>(i)].id,
+                                       {{"TotalScore", players[static_cast<size_t>(i)].value, 0}}));
+    }
+    std::vector<services::backend::BoardRow> full = s.leaderboard("TotalScore", 0, 1000);
+    ASSERT_EQ(full.size(), players.size());
+    // The brute-force order: value down, then the order the values were reached.
+    std::vector<services::backend::BoardRow> sorted = full;
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) {
+        return a.value != b.value ? a.value > b.value : a.entryOrder < b.entryOrder;
+    });
+    for (size_t i = 0; i < full.size(); ++i)
+        EXPECT_EQ(full[i].playerId, sorted[i].playerId) << i;
+    for (int32_t size : {1, 7, 13, 60}) {
+        std::vector<services::backend::BoardRow> walked = s.leaderboard("TotalScore", 0, size);
+        while (walked.size() < full.size()) {
+            services::backend::BoardCursor after{walked.back().value, walked.back().entryOrder};
+            auto page = s.leaderboardAfter("TotalScore", after, size);
+            ASSERT_FALSE(page.empty()) << size;
+            walked.insert(walked.end(), page.begin(), page.end());
+        }
+        ASSERT_EQ(walked.size(), full.size()) << size;
+        for (size_t i = 0; i < full.size(); ++i)
+            EXPECT_EQ(walked[i].playerId, full[i].playerId) << size << " " << i;
+        // Past the last row there is nothing.
+        EXPECT_TRUE(s.leaderboardAfter("TotalScore", {full.back().value, full.back().entryOrder}, 5)
+                        .empty());
+    }
+}
+
+TEST(BackendStore, WritesFromManyThreadsAreEachKeptOrRefusedOnTheirOwn) {
+    testing_support::TempDir dir;
+    std::string file = dir.path() + "/many.sqlite3";
+    std::vector<std::string> ids;
+    {
+        BackendStore s(file);
+        for (int i = 0; i < 16; ++i)
+            ids.push_back(login(s, IdKind::CustomId, "t" + std::to_string(i)));
+        std::vector<std::thread> threads;
+        std::atomic<int> refused{0};
+        for (int t = 0; t < 16; ++t)
+            threads.emplace_back([&, t] {
+                for (int n = 0; n < 20; ++n) {
+                    const std::string& id = ids[static_cast<size_t>(t)];
+                    // One key too many for its limit: refused alone, the group's others kept.
+                    if (!s.updateUserData(id, {{"k" + std::to_string(n % 3), std::to_string(n)}}, 2,
+                                          n))
+                        ++refused;
+                    EXPECT_TRUE(s.updateStatistics(id, {{"TotalScore", n, 0}}));
+                }
+            });
+        for (auto& th : threads)
+            th.join();
+        EXPECT_EQ(refused.load(), 16 * 6);  // n % 3 == 2: the third key
+    }
+    BackendStore s(file);
+    for (const std::string& id : ids) {
+        EXPECT_EQ(s.userData(id), (services::backend::Entries{{"k0", "18"}, {"k1", "19"}}));
+    }
+    auto rows = s.leaderboard("TotalScore", 0, 100);
+    ASSERT_EQ(rows.size(), 16u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.value, 19);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/render/mesh.h"
 #include "engine/render/model.h"
 #include "tests/render/glb_fixture.h"
 
@@ -37,12 +38,20 @@ TEST(ModelRead, MirrorsIntoTheEngineFrameAndKeepsTrianglesFacingOut) {
     ASSERT_TRUE(m);
     ASSERT_EQ(m->parts.size(), 1u);
     EXPECT_EQ(m->parts[0].name, "");
+    // Front faces wind the way the engine's own meshes do (the renderer culls the others).
+    auto winding = [](engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 normal) {
+        return engine::dot(engine::cross(b - a, c - a), normal) > 0;
+    };
+    const engine::MeshData& cube = engine::primitiveMesh(engine::PrimitiveMesh::Cube);
+    bool engineWinding =
+        winding(cube.vertices[cube.indices[0]].position, cube.vertices[cube.indices[1]].position,
+                cube.vertices[cube.indices[2]].position, cube.vertices[cube.indices[0]].normal);
     for (size_t i = 0; i < m->indices.size(); i += 3) {
         const auto& a = m->vertices[m->indices[i]];
         const auto& c = m->vertices[m->indices[i + 1]];
         const auto& d = m->vertices[m->indices[i + 2]];
-        engine::Vec3 face = engine::cross(c.position - a.position, d.position - a.position);
-        EXPECT_GT(engine::dot(face, a.normal), 0) << "triangle " << i / 3 << " faces in";
+        EXPECT_EQ(winding(a.position, c.position, d.position, a.normal), engineWinding)
+            << "triangle " << i / 3 << " faces in";
     }
     // glTF: the quarter turn about +y takes +x to -z; the square's centre (2, 0, 0) lands on
     // (0, 1, -2). Mirrored: (0, 1, -2) too, and its normal -z turns to -x, mirrored +x.

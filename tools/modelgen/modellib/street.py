@@ -25,9 +25,10 @@ def tree_round(s=1.0, trunk="#6d4c41", greens=("#4caf50", "#388e3c", "#66bb6a"))
 
 
 def tree_pine(s=1.0, trunk="#5d4037", greens=("#2e7d32", "#388e3c", "#43a047")):
-    """A conifer: three stacked cones over a short trunk."""
-    out = prism(6, 0.18 * s, 0.12 * s, 0.0, 1.6 * s, trunk, caps=(None, None))
-    for i, (y, r, hgt) in enumerate(((1.3, 1.4, 1.7), (2.3, 1.1, 1.6), (3.3, 0.75, 1.5))):
+    """A conifer: three stacked cones over a trunk; the lowest boughs start above a walker's
+    head, so someone beside the trunk is not inside the tree."""
+    out = prism(6, 0.18 * s, 0.12 * s, 0.0, 2.2 * s, trunk, caps=(None, None))
+    for i, (y, r, hgt) in enumerate(((1.85, 1.35, 1.6), (2.75, 1.05, 1.5), (3.6, 0.72, 1.4))):
         out += prism(8, r * s, 0, y * s, (y + hgt) * s, greens[i], caps=(greens[i], None),
                      phase=0.3 * i)
     return out

@@ -5,6 +5,7 @@ The café stands north of Main Street, x from 10 to 34, z from 10 to 28; its doo
 front (south) wall at x 19.2 to 20.8.
 """
 from .core import box, capsule, comp, mesh, obj, prefab
+from .models import drawn_by, model, model_override, modelled
 from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
@@ -66,19 +67,15 @@ def door():
     (-90.00001, 0, 270) across the doorway, open (-90.00001, 270, 270) swung into the café.
     In the door's own frame y runs along its width and z up its height. A kinematic body
     keeps the door out of the navigation mesh's obstacles (customers walk through the
-    doorway) while it still blocks the walking character."""
+    doorway) while it still blocks the walking character. The door's model (2.2 by 2.45,
+    hinge edge at its origin, standing up its y) is turned into the door's frame."""
     w, h = DOOR_X1 - DOOR_X0, DOOR_H - 0.05
     return obj("DoorHinge", pos=(DOOR_X0, FLOOR_TOP, Z0 + WALL / 2), rot=(0, 90, 0), children=[
         obj("Door", rot=(270, 270, 270), layer="ThingToDisplay", comps=[
             box((0.08, w, h), (0, w / 2, h / 2)),
             comp("Rigidbody", isKinematic=True, useGravity=False),
         ], children=[
-            obj("DoorPanel", pos=(0, w / 2, h / 2), scale=(0.08, w, h),
-                comps=[mesh("cube", "#7a4a26")]),
-            obj("Window", pos=(0, w / 2, h * 0.72), scale=(0.1, w * 0.55, h * 0.25),
-                comps=[mesh("cube", "#9fd3f2")]),
-            obj("Handle", pos=(0, w - 0.15, h * 0.45), scale=(0.16, 0.06, 0.06),
-                comps=[mesh("cube", "#d4af37")]),
+            obj("DoorPanel", rot=(0, 90, 90), comps=[model("cafe_door")]),
         ]),
     ])
 
@@ -105,8 +102,10 @@ def sign_board():
 def pcs():
     desks, chairs, items = [], [], []
     for i, z in enumerate(PC_Z):
-        desks.append(block("PCDesk%d" % (i + 1), (11.05, 0.375, z), (0.8, 0.75, 1.6), "#455a64"))
-        chairs.append(block("PCChair%d" % (i + 1), (12.1, 0.25, z), (0.55, 0.5, 0.55), "#d32f2f"))
+        desks.append(modelled(block("PCDesk%d" % (i + 1), (11.05, 0.375, z), (0.8, 0.75, 1.6),
+                                    "#455a64"), "pc_desk"))
+        chairs.append(modelled(block("PCChair%d" % (i + 1), (12.1, 0.25, z), (0.55, 0.5, 0.55),
+                                     "#d32f2f"), "gaming_chair"))
         items.append(prefab("prefabs/pc.json", name="PC_%d" % (i + 1), pos=(11.05, 0.75, z),
                             rot=(0, 270, 0)))
     return [obj("PCDesks", children=desks), obj("PCChairs", children=chairs)] + items
@@ -115,10 +114,10 @@ def pcs():
 def consoles():
     stands, seats, items = [], [], []
     for i, z in enumerate(CONSOLE_Z):
-        stands.append(block("TvStand%d" % (i + 1), (33.3, 0.3, z), (0.6, 0.6, 1.5), "#37474f"))
-        seats.append(obj("BeanBag%d" % (i + 1), pos=(31.4, 0.3, z), scale=(0.9, 0.6, 0.9),
-                         comps=[mesh("sphere", ("#7e57c2", "#26a69a", "#ef6c00", "#ec407a",
-                                                "#5c6bc0")[i]), box()]))
+        stands.append(modelled(block("TvStand%d" % (i + 1), (33.3, 0.3, z), (0.6, 0.6, 1.5),
+                                     "#37474f"), "tv_stand"))
+        seats.append(obj("BeanBag%d" % (i + 1), pos=(31.4, 0.3, z),
+                         comps=[model("bean_bag_%d" % (i + 1)), box((0.9, 0.6, 0.9))]))
         items.append(prefab("prefabs/console.json", name="Gaming_Consoles_%d" % (i + 1),
                             pos=(33.3, 0.6, z), rot=(0, 90, 0)))
     return [obj("TvStands", children=stands), obj("BeanBags", children=seats)] + items
@@ -158,27 +157,25 @@ def paintings():
 def own_computer():
     """"My": the player's own computer on the owner's desk, bought at the computer shop; its
     parts' colliders and renderers are off until then."""
-    def part(name, center, size, col, texture=None):
-        return obj(name, pos=center, scale=size, comps=[
-            box(enabled=False), mesh("cube", col, texture, enabled=False)])
+    def part(name, center, size, model_name):
+        return obj(name, pos=center, comps=[box(size, enabled=False),
+                                            model(model_name, enabled=False)])
     return obj("My", pos=(30.9, 0.75, 13.35), layer="ThingToDisplay",
                comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
-                   part("Monitor", (0, 0.42, 0.05), (0.9, 0.52, 0.04), "#ffffff",
-                        TEX + "screen_my.png"),
-                   part("Stand", (0, 0.1, 0.1), (0.12, 0.2, 0.12), "#424242"),
-                   part("Case", (0.75, 0.25, 0.05), (0.22, 0.5, 0.45), "#212121"),
+                   part("Monitor", (0, 0.42, 0.05), (0.9, 0.52, 0.04), "monitor_wide"),
+                   part("Stand", (0, 0.1, 0.1), (0.12, 0.2, 0.12), "monitor_stand"),
+                   part("Case", (0.75, 0.25, 0.05), (0.22, 0.5, 0.45), "pc_tower"),
                ])
 
 
 def owner_desk():
     keyboard = obj("My Keyboard", pos=(30.3, 0.77, 12.95), layer="ThingToDisplay", comps=[
         box((0.7, 0.12, 0.35), (0, 0.03, 0))], children=[
-            obj("Keys", scale=(0.55, 0.03, 0.2), comps=[
-                mesh("cube", "#ffffff", TEX + "keyboard.png")])])
+            obj("Keys", comps=[model("keyboard")])])
     plate = obj("KeyboardPlate", pos=(30.3, 1.9, 13.2), scale=(1.2, 0.3, 0.02),
                 comps=[mesh("cube", "#ffffff", TEX + "plate_keyboard.png", unlit=True)])
     return obj("OwnerDesk", children=[
-        block("Desk", (30.5, 0.375, 13.3), (2.6, 0.75, 0.8), "#5d4037"),
+        modelled(block("Desk", (30.5, 0.375, 13.3), (2.6, 0.75, 0.8), "#5d4037"), "desk_owner"),
         keyboard,
         own_computer(),
         plate,
@@ -202,9 +199,8 @@ def broom():
     """The broom to pick up in the cleaning level (level 2 switches it on)."""
     return obj("Broom", pos=(11.1, FLOOR_TOP, 11.0), active=False, layer="ThingToDisplay",
                tag="Interactable", comps=[box((0.5, 1.5, 0.5), (0, 0.75, 0))], children=[
-                   obj("Stick", pos=(0, 0.85, 0.12), rot=(10, 0, 0), scale=(0.05, 0.65, 0.05),
-                       comps=[mesh("cylinder", "#a1887f")]),
-                   block("Bristles", (0, 0.1, 0), (0.38, 0.2, 0.14), "#fbc02d", collider=False),
+                   # Leaning a little toward the wall behind it.
+                   obj("Stick", rot=(0, 0, 6), comps=[model("broom")]),
                    obj("Plate", pos=(0, 1.9, 0), rot=(0, 225, 0), scale=(1.0, 0.25, 0.02),
                        comps=[mesh("cube", "#ffffff", TEX + "plate_broom.png", unlit=True)]),
                ])
@@ -214,14 +210,14 @@ def painter():
     """The decorator who sells surface textures; from level 3 on."""
     p = prefab("prefabs/person.json", name="Painter", pos=(13.6, FLOOR_TOP, 12.4),
                rot=(0, 90, 0), active=False, override={
-                   "Body/Torso": {"components": [{"type": "MeshRenderer", "material": {
-                       "color": "#ef6c00"}}]},
+                   **model_override("Body", "painter"),
                    "Plate": {"components": [{"type": "MeshRenderer", "material": {
                        "color": "#ffffff", "mainTexture": TEX + "plate_painter.png",
                        "unlit": True}}]}})
     p["children"] = [
-        block("Bucket", (0.6, 0.2, 0.4), (0.3, 0.4, 0.3), "#1e88e5"),
-        block("Ladder", (-0.7, 1.2, 0), (0.5, 2.4, 0.1), "#8d6e63", collider=False),
+        modelled(block("Bucket", (0.6, 0.2, 0.4), (0.3, 0.4, 0.3), "#1e88e5"), "paint_bucket"),
+        modelled(block("Ladder", (-0.7, 1.2, 0), (0.5, 2.4, 0.1), "#8d6e63", collider=False),
+                 "ladder"),
     ]
     return p
 
@@ -246,11 +242,11 @@ def decor():
     for i, (x, z) in enumerate(((15, 14), (15, 22), (22, 14), (22, 22), (29, 14), (29, 22))):
         lights.append(block("Light%d" % (i + 1), (x, HEIGHT - 0.03, z), (2.4, 0.04, 0.5),
                             "#fffde7", collider=False, unlit=True))
-    stools = [obj("Stool%d" % (i + 1), pos=(24.2 + i * 0.9, 0.35, 26.2), scale=(0.4, 0.35, 0.4),
-                  comps=[mesh("cylinder", "#b71c1c"), box()]) for i in range(3)]
+    stools = [obj("Stool%d" % (i + 1), pos=(24.2 + i * 0.9, 0.35, 26.2),
+                  comps=[model("bar_stool"), box((0.4, 0.35, 0.4))]) for i in range(3)]
     return [
-        block("PlantWest", (10.7, 0.6, 26.9), (0.6, 1.2, 0.6), "#2e7d32"),
-        block("PlantEast", (27.5, 0.6, 11.0), (0.6, 1.2, 0.6), "#2e7d32"),
+        modelled(block("PlantWest", (10.7, 0.6, 26.9), (0.6, 1.2, 0.6), "#2e7d32"), "plant"),
+        modelled(block("PlantEast", (27.5, 0.6, 11.0), (0.6, 1.2, 0.6), "#2e7d32"), "plant"),
         quad("PaintSign", (10.17, 2.6, 12.4), (2.4, 0.6), TEX + "sign_paint.png",
              rot=(0, 270, 0)),
         quad("PcZoneSign", (10.17, 3.3, 19.2), (3.2, 0.8), TEX + "sign_pc_zone.png",
@@ -259,20 +255,22 @@ def decor():
         block("Rug", (20, 0.06, 20), (5, 0.02, 7), "#3949ab", collider=False),
         obj("CeilingLights", children=lights),
         obj("SnackBar", children=[
-            block("Counter", (25.1, 0.55, 27.2), (3.2, 1.1, 0.7), "#4e342e"),
-            block("Top", (25.1, 1.12, 27.2), (3.3, 0.05, 0.8), "#8d6e63", collider=False),
+            # The counter's model has its top on it.
+            modelled(block("Counter", (25.1, 0.55, 27.2), (3.2, 1.1, 0.7), "#4e342e"),
+                     "snack_counter"),
             quad("Sign", (25.1, 1.65, 27.68), (2.2, 0.55), TEX + "sign_snacks.png"),
-            block("Fridge", (26.9, 0.9, 27.3), (0.6, 1.8, 0.6), "#eceff1"),
+            modelled(block("Fridge", (26.9, 0.9, 27.3), (0.6, 1.8, 0.6), "#eceff1"), "fridge"),
         ] + stools),
     ]
 
 
 def cargo():
     """Delivery boxes by the café's side wall, there from level 1 on."""
-    boxes = [block("Pallet", (0, 0.08, 0), (1.4, 0.16, 1.2), "#a1887f")]
+    boxes = [modelled(block("Pallet", (0, 0.08, 0), (1.4, 0.16, 1.2), "#a1887f"), "pallet")]
     for i, (x, y, z, s) in enumerate(((-0.3, 0.46, -0.2, 0.6), (0.35, 0.46, 0.15, 0.6),
                                        (0.0, 1.06, 0.0, 0.6), (0.3, 0.41, -0.35, 0.5))):
-        boxes.append(block("Box%d" % (i + 1), (x, y, z), (s, s, s), "#c49a6c"))
+        boxes.append(modelled(block("Box%d" % (i + 1), (x, y, z), (s, s, s), "#c49a6c"),
+                              "box_large" if s > 0.55 else "box_small"))
     return obj("Cargo", pos=(35.6, 0, 13.5), active=False, children=boxes)
 
 
@@ -284,10 +282,10 @@ def cafe(starts):
         block("Roof", ((X0 + X1) / 2, HEIGHT + 0.3, (Z0 + Z1) / 2), (X1 - X0 + 0.4, 0.3,
               Z1 - Z0 + 0.4), "#ffffff", TEX + "roof.png", (6, 4.5), collider=False),
         quad("Sign", (22, 3.35, Z0 - 0.04), (4.8, 1.2), TEX + "sign_cafe.png"),
-        quad("Window1", (13.2, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
-        quad("Window2", (16.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
-        quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
-        quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png", unlit=False),
+        drawn_by(quad("Window1", (13.2, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
+        drawn_by(quad("Window2", (16.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
+        drawn_by(quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
+        drawn_by(quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
         door(),
         obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
             box((2.6, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
@@ -311,7 +309,10 @@ def garbage():
             # A fixed scatter, so no two rows line up.
             jx = ((n * 37) % 9 - 4) * 0.1
             jz = ((n * 53) % 7 - 3) * 0.12
+            # Every other can is a bottle.
+            bottle = model_override("Can", "garbage_bottle") if n % 6 == 3 else None
             pieces.append(prefab(kinds[n % 3], name="Garbage%02d" % (n + 1),
-                                 pos=(x + jx, FLOOR_TOP, z + jz), rot=(0, (n * 47) % 360, 0)))
+                                 pos=(x + jx, FLOOR_TOP, z + jz), rot=(0, (n * 47) % 360, 0),
+                                 override=bottle))
             n += 1
     return obj("Garbage", active=False, children=pieces)

@@ -1,5 +1,6 @@
 """The player's walking character and the café's customers with their two loops."""
-from .core import box, comp, mesh, obj, prefab
+from .core import box, comp, obj, prefab
+from .models import model, model_override
 
 PLAYER_START = (19.0, 0.0, -7.5)   # on the pavement in front of the home, facing the café
 
@@ -18,10 +19,7 @@ def player():
     held = obj("Broom", active=False, comps=[
         box((0.8, 0.7, 1.5), (0.25, 0.35, 0.45), trigger=True),
         comp("TurnWith", target="Player/CameraPivot")], children=[
-            obj("Stick", pos=(0.2, 0.68, 1.075), rot=(-34.8, 0, 0), scale=(0.05, 0.657, 0.05),
-                comps=[mesh("cylinder", "#a1887f")]),
-            obj("Bristles", pos=(0.2, 0.1, 1.5), scale=(0.4, 0.16, 0.16),
-                comps=[mesh("cube", "#fbc02d")]),
+            obj("Stick", pos=(0.2, 0.02, 1.5), rot=(-34.8, 0, 0), comps=[model("broom")]),
         ])
     return obj("Player", tag="Player", pos=PLAYER_START, rot=(0, 0, 0), active=False, comps=[
         comp("CharacterController", radius=0.35, height=1.8, center=[0, 0.9, 0],
@@ -37,9 +35,6 @@ OUTDOOR = [(36, 6.5), (22, 6.5), (4, 6.5), (-12, 6.5), (-12, -6.5), (4, -6.5), (
 THROUGH_CAFE = [(36, 6.5), (26, 6.5), (20.1, 7.0), (20.1, 12.6), (15.5, 19.0), (21.5, 24.5),
                 (25.5, 15.0), (20.1, 12.0)]
 
-SHIRTS = ("#26a69a", "#ef5350", "#5c6bc0", "#ffa726", "#8d6e63", "#ab47bc", "#66bb6a",
-          "#29b6f6", "#ec407a", "#78909c")
-
 
 def waypoints():
     out = [obj("Out%d" % i, pos=(x, 0.0, z)) for i, (x, z) in enumerate(OUTDOOR)]
@@ -49,8 +44,9 @@ def waypoints():
 
 
 def customers(count=10):
-    """Customers, each starting at its own point of the loops (so they spread out) and
-    switched on by the level director in the business levels."""
+    """Customers, each starting at its own point of the loops (so they spread out), each
+    with a look of their own, and switched on by the level director in the business
+    levels."""
     n = len(OUTDOOR)
     people = []
     for k in range(count):
@@ -60,9 +56,8 @@ def customers(count=10):
         x, z = OUTDOOR[order[-1]]
         x += (k % 3 - 1) * 0.8
         people.append(prefab("prefabs/customer.json", name="Customer%d" % (k + 1),
-                             pos=(x, 0, z), active=False, override={
-                                 "Body/Torso": {"components": [{"type": "MeshRenderer",
-                                                                "material": {"color": SHIRTS[k]}}]}},
+                             pos=(x, 0, z), active=False,
+                             override=model_override("Body", "person_%02d" % (k + 1)),
                              comps=[comp("CustomerWandering", waypoints=out,
                                          Inwaypoints=inside)]))
     return obj("Customers", children=people)

@@ -1,27 +1,21 @@
 """The prefabs the gameplay scene places: people, customers, the café's items, paintings,
 the car and the litter. Each is one object written to assets/prefabs/<name>.json."""
 from .core import box, capsule, comp, mesh, obj
-from .town import TEX
+from .models import model
 
 
-def _hidden_part(name, center, size, col, texture=None, kind="cube", rot=None):
+def _hidden_part(name, center, size, model_name, rot=None):
     """A part of a buyable item: its collider and renderer stay off until it is bought."""
-    return obj(name, pos=center, rot=rot, scale=size, comps=[
-        box(enabled=False), mesh(kind, col, texture, enabled=False)])
+    return obj(name, pos=center, rot=rot, comps=[box(size, enabled=False),
+                                                 model(model_name, enabled=False)])
 
 
 def person():
-    """Someone in town the player talks to. The plate over the head names them."""
+    """Someone in town the player talks to, standing idle (the animator plays the model's
+    clips). The plate over the head names them; each one overrides the body's model."""
     return obj("Person", layer="ThingToDisplay", tag="Interactable",
-               comps=[capsule(0.35, 1.8, (0, 0.9, 0))], children=[
-                   obj("Body", children=[
-                       obj("Torso", pos=(0, 0.75, 0), scale=(0.62, 0.55, 0.42),
-                           comps=[mesh("capsule", "#607d8b")]),
-                       obj("Head", pos=(0, 1.57, 0), scale=(0.36, 0.38, 0.36),
-                           comps=[mesh("sphere", "#f1c27d")]),
-                       obj("Hair", pos=(0, 1.7, -0.02), scale=(0.38, 0.16, 0.38),
-                           comps=[mesh("sphere", "#4e342e")]),
-                   ]),
+               comps=[capsule(0.35, 1.8, (0, 0.9, 0)), comp("Animator")], children=[
+                   obj("Body", comps=[model("person_01")]),
                    obj("Plate", pos=(0, 2.25, 0), scale=(1.2, 0.3, 0.02),
                        comps=[mesh("cube", "#ffffff", unlit=True)]),
                ])
@@ -38,26 +32,16 @@ def customer():
         capsule(0.3, 1.8, (0, 0.9, 0)),
         comp("Animator"),
         comp("CustomerWandering"),
-    ], children=[
-        obj("Body", children=[
-            obj("Legs", pos=(0, 0.4, 0), scale=(0.4, 0.8, 0.3), comps=[mesh("cube", "#37474f")]),
-            obj("Torso", pos=(0, 1.05, 0), scale=(0.55, 0.6, 0.35),
-                comps=[mesh("cube", "#26a69a")]),
-            obj("Head", pos=(0, 1.55, 0), scale=(0.32, 0.34, 0.32),
-                comps=[mesh("sphere", "#e0ac69")]),
-        ]),
-    ])
+    ], children=[obj("Body", comps=[model("person_01")])])
 
 
 def pc():
     """A gaming PC on its desk: screen, tower, keyboard."""
     return obj("PC", layer="ThingToDisplay",
                comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
-                   _hidden_part("Screen", (0, 0.38, 0.18), (0.75, 0.44, 0.04), "#ffffff",
-                                TEX + "screen_pc.png"),
-                   _hidden_part("Tower", (0.55, 0.24, 0.12), (0.2, 0.48, 0.42), "#263238"),
-                   _hidden_part("Keys", (0, 0.02, -0.12), (0.5, 0.03, 0.17), "#ffffff",
-                                TEX + "keyboard.png"),
+                   _hidden_part("Screen", (0, 0.38, 0.18), (0.75, 0.44, 0.04), "pc_monitor"),
+                   _hidden_part("Tower", (0.55, 0.24, 0.12), (0.2, 0.48, 0.42), "pc_tower"),
+                   _hidden_part("Keys", (0, 0.02, -0.12), (0.5, 0.03, 0.17), "keyboard"),
                ])
 
 
@@ -65,10 +49,9 @@ def console():
     """A game console with its television."""
     return obj("Console", layer="ThingToDisplay",
                comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
-                   _hidden_part("Tv", (0, 0.55, 0.15), (1.25, 0.72, 0.06), "#ffffff",
-                                TEX + "screen_console.png"),
-                   _hidden_part("Box", (0, 0.05, -0.1), (0.4, 0.1, 0.3), "#eceff1"),
-                   _hidden_part("Pad", (0.35, 0.03, -0.35), (0.18, 0.05, 0.11), "#212121"),
+                   _hidden_part("Tv", (0, 0.55, 0.15), (1.25, 0.72, 0.06), "tv"),
+                   _hidden_part("Box", (0, 0.05, -0.1), (0.4, 0.1, 0.3), "console"),
+                   _hidden_part("Pad", (0.35, 0.03, -0.35), (0.18, 0.05, 0.11), "gamepad"),
                ])
 
 
@@ -76,10 +59,10 @@ def cctv():
     """A security camera on the wall."""
     return obj("Cctv", layer="ThingToDisplay",
                comps=[comp("Rigidbody", isKinematic=True, useGravity=False)], children=[
-                   _hidden_part("Mount", (0, 0.1, -0.1), (0.08, 0.2, 0.08), "#9e9e9e"),
-                   _hidden_part("Body", (0, 0, 0.1), (0.18, 0.16, 0.34), "#eeeeee"),
-                   _hidden_part("Lens", (0, 0, 0.28), (0.11, 0.03, 0.11), "#212121",
-                                kind="cylinder", rot=(90, 0, 0)),
+                   _hidden_part("Mount", (0, 0.1, -0.1), (0.08, 0.2, 0.08), "cctv_mount"),
+                   _hidden_part("Body", (0, 0, 0.1), (0.18, 0.16, 0.34), "cctv_body"),
+                   _hidden_part("Lens", (0, 0, 0.28), (0.11, 0.03, 0.11), "cctv_lens",
+                                rot=(90, 0, 0)),
                ])
 
 
@@ -95,28 +78,26 @@ def painting():
 
 
 def car():
-    """A drivable car: chassis body, collider and vehicle controller on this object; its
-    fourth child (index 3) is where the driver stands after getting out, its fifth the
-    clearance sensor beside that door."""
-    wheels = []
-    for name, x, z in (("WheelFL", -0.82, 1.35), ("WheelFR", 0.82, 1.35),
-                       ("WheelRL", -0.82, -1.3), ("WheelRR", 0.82, -1.3)):
-        wheels.append(obj(name, pos=(x, 0.35, z), rot=(0, 0, 90), scale=(0.7, 0.12, 0.7),
-                          comps=[mesh("cylinder", "#212121")]))
+    """A drivable car: chassis body, collider, vehicle controller and the car's model on
+    this object; its fourth child (index 3) is where the driver stands after getting out,
+    its fifth the clearance sensor beside that door. The model's wheels follow the wheel
+    objects, which the controller turns."""
+    wheels = [obj(name, pos=(x, 0.35, z)) for name, x, z in (
+        ("WheelFL", -0.82, 1.35), ("WheelFR", 0.82, 1.35), ("WheelRL", -0.82, -1.3),
+        ("WheelRR", 0.82, -1.3))]
     return obj("Vehicle", layer="ThingToDisplay", tag="Interactable", comps=[
         comp("Rigidbody", mass=1100, centerOfMass=[0, 0.35, 0], angularDrag=0.5),
         box((1.8, 0.7, 4.2), (0, 0.8, 0)),
         comp("VehicleController", enabled=False, wheelRadius=0.35, maxSpeed=80,
              wheels=["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"]),
-        # A hidden core inside the body: the level start enables the renderer of each child
-        # of a car's object, and this object is that child.
-        mesh("quad", "#202020"),
+        # The level start enables the renderer of each child of a car's object, and this
+        # object is that child.
+        model("car_hatchback"),
     ], children=[
-        obj("Body", pos=(0, 0.78, 0), scale=(1.8, 0.62, 4.2), comps=[mesh("cube", "#e53935")]),
-        obj("Cabin", pos=(0, 1.32, -0.25), scale=(1.55, 0.5, 2.1),
-            comps=[mesh("cube", "#263238")]),
-        obj("Lights", pos=(0, 0.85, 2.11), scale=(1.4, 0.14, 0.02),
-            comps=[mesh("cube", "#fff9c4", unlit=True)]),
+        # Places on the body (the model draws them), which keep the exit point fourth.
+        obj("Body", pos=(0, 0.78, 0)),
+        obj("Cabin", pos=(0, 1.32, -0.25)),
+        obj("Lights", pos=(0, 0.85, 2.11)),
         obj("ExitPoint", pos=(-1.9, 0, 0.2)),
         obj("CheckExit", pos=(-1.9, 1.15, 0.2), comps=[
             box((1.0, 1.4, 1.8), trigger=True), comp("CheckExit")]),
@@ -133,19 +114,17 @@ def _garbage(name, child):
 
 
 def garbage_can():
-    return _garbage("GarbageCan", obj("Can", pos=(0, 0.09, 0), rot=(90, 0, 0),
-                                      scale=(0.14, 0.12, 0.14),
-                                      comps=[mesh("cylinder", "#e53935")]))
+    """A can (or, where the scene says so, a bottle) lying on the floor."""
+    return _garbage("GarbageCan", obj("Can", pos=(0, 0.09, 0), comps=[model("garbage_can")]))
 
 
 def garbage_paper():
-    return _garbage("GarbagePaper", obj("Paper", pos=(0, 0.1, 0), scale=(0.24, 0.18, 0.22),
-                                        comps=[mesh("sphere", "#f5f5f5")]))
+    return _garbage("GarbagePaper", obj("Paper", pos=(0, 0.1, 0),
+                                        comps=[model("garbage_paper")]))
 
 
 def garbage_bag():
-    return _garbage("GarbageBag", obj("Bag", pos=(0, 0.22, 0), scale=(0.45, 0.45, 0.4),
-                                      comps=[mesh("sphere", "#263238")]))
+    return _garbage("GarbageBag", obj("Bag", pos=(0, 0.22, 0), comps=[model("garbage_bag")]))
 
 
 ALL = {

@@ -6,6 +6,7 @@ the crossroads, the home and the parking lot south-east, the computer and logo s
 north-west, the office and the pawn shop south-west.
 """
 from .core import box, comp, mesh, obj, vec
+from .models import drawn_by, model, unrendered
 
 WALL = 0.3          # wall thickness
 FLOOR_TOP = 0.05    # floors are slabs from 0 to this height
@@ -91,8 +92,8 @@ def building(name, x0, x1, z0, z1, height, wall_col, door_side, door_cx, floor_c
         children.append(quad("Sign", (door_cx, door_h + 0.65, door_z + out * 2), (4.4, 1.1),
                              TEX + "sign_" + sign + ".png", rot))
     for i, wx in enumerate(windows):
-        children.append(quad("Window%d" % (i + 1), (wx, 1.7, door_z + out), (1.6, 1.5),
-                             TEX + "window.png", rot, unlit=False))
+        children.append(drawn_by(quad("Window%d" % (i + 1), (wx, 1.7, door_z + out), (1.6, 1.5),
+                                      TEX + "window.png", rot), "window"))
     children.append(obj("Interior", children=list(interior)))
     children.extend(extra)
     return obj(name, children=children)
@@ -148,27 +149,27 @@ def ground_and_streets():
 
 
 def tree(name, x, z, s=1.0):
-    return obj(name, pos=(x, 0, z), children=[
-        block("Trunk", (0, 1.2 * s, 0), (0.35 * s, 2.4 * s, 0.35 * s), "#6d4c41"),
-        obj("Crown", pos=(0, 3.2 * s, 0), scale=(2.6 * s, 2.4 * s, 2.6 * s),
-            comps=[mesh("sphere", "#4caf50")]),
-    ])
+    """A tree drawn by its model (a broad-leaved one, or a pine where s is 1.15); the trunk
+    keeps its collider."""
+    return obj(name, pos=(x, 0, z), comps=[model("tree_round" if s == 1.0 else "tree_pine")],
+               children=[unrendered(block("Trunk", (0, 1.2 * s, 0), (0.35 * s, 2.4 * s, 0.35 * s),
+                                          "#6d4c41"))])
 
 
 def lamp(name, x, z):
-    return obj(name, pos=(x, 0, z), children=[
-        block("Post", (0, 2, 0), (0.15, 4, 0.15), "#37474f"),
+    """A street lamp: its post drawn by the model, its light a glowing ball."""
+    return obj(name, pos=(x, 0, z), comps=[model("street_lamp")], children=[
+        unrendered(block("Post", (0, 2, 0), (0.15, 4, 0.15), "#37474f")),
         obj("Light", pos=(0, 4.1, 0), scale=(0.45, 0.3, 0.45),
             comps=[mesh("sphere", "#fff59d", unlit=True)]),
     ])
 
 
 def bench(name, x, z, yaw):
-    return obj(name, pos=(x, 0, z), rot=(0, yaw, 0), children=[
-        block("Seat", (0, 0.45, 0), (1.8, 0.1, 0.5), "#a1887f"),
-        block("Back", (0, 0.8, 0.22), (1.8, 0.5, 0.08), "#a1887f"),
-        block("LegLeft", (-0.75, 0.2, 0), (0.08, 0.4, 0.4), "#37474f", collider=False),
-        block("LegRight", (0.75, 0.2, 0), (0.08, 0.4, 0.4), "#37474f", collider=False),
+    """A bench drawn by its model; its seat and back keep their colliders."""
+    return obj(name, pos=(x, 0, z), rot=(0, yaw, 0), comps=[model("bench")], children=[
+        unrendered(block("Seat", (0, 0.45, 0), (1.8, 0.1, 0.5), "#a1887f")),
+        unrendered(block("Back", (0, 0.8, 0.22), (1.8, 0.5, 0.08), "#a1887f")),
     ])
 
 

@@ -1,0 +1,82 @@
+#pragma once
+// An HTTP/1.1 server on one event loop (epoll) with a pool of handler threads. Connections
+// cost the loop nothing while they wait, so thousands of idle keep-alive connections and
+// clients that trickle their bytes hold no thread; a handler thread is taken only by a
+// request that has arrived whole. Every request must arrive whole within its deadline,
+// its body within the size limit (declared or chunked, checked while it is read); each
+// client address holds a bounded number of connections, and idle connections are let go
+// sooner when the server is crowded.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/backend/http_request_reader.h"
+
+namespace services::backend {
+
+struct HttpAnswer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;  // more headers
+};
+
+struct EventServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;     // 0: any free port
+    int threads = 4;  // handler threads
+    ReaderLimits limits;
+    // From a request's first byte to its last (head and body).
+    std::chrono::milliseconds requestTimeout{10000};
+    // A kept-alive connection waiting for its next request; the shorter one while more
+    // than `crowdedConnections` are open.
+    std::chrono::milliseconds idleTimeout{5000};
+    std::chrono::milliseconds crowdedIdleTimeout{500};
+    // For the client to take an answer.
+    std::chrono::milliseconds writeTimeout{10000};
+    size_t maxConnections = 20000;
+    size_t crowdedConnections = 15000;
+    size_t maxConnectionsPerAddress = 128;
+    // Requests waiting for a handler thread; past it, a request is answered 503 at once.
+    size_t maxQueuedRequests = 2048;
+};
+
+// What the log hears of each request: never a body or a header.
+struct RequestRecord {
+    std::string method;
+    std::string path;
+    std::string address;
+    int status = 0;
+    std::chrono::microseconds took{0};  // from its first byte to its answer
+};
+
+class EventHttpServer {
+  public:
+    // Runs on a handler thread; the peer's address is given for per-address limits.
+    using Handler = std::function<HttpAnswer(const HttpRequest&, const std::string& address)>;
+    // The answer to a request refused before any handler saw it (status and why).
+    using Refusal = std::function<HttpAnswer(int status, const std::string& reason)>;
+    using Logger = std::function<void(const RequestRecord&)>;
+
+    EventHttpServer(EventServerOptions options, Handler handler, Refusal refusal, Logger log);
+    ~EventHttpServer();
+    EventHttpServer(const EventHttpServer&) = delete;
+    EventHttpServer& operator=(const EventHttpServer&) = delete;
+
+    // Binds and starts; false with `error` set when the address can't be bound.
+    bool start(std::string& error);
+    // Stops taking connections, lets the handlers under way finish, and closes everything.
+    void stop();
+    int port() const { return port_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace services::backend
