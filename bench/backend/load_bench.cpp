@@ -336,9 +336,16 @@ void seedBoard(const std::string& file, int players) {
     t.commit();
 }
 
+// The board's size: a million unless CAFE_BENCH_BOARD_PLAYERS says otherwise (the file
+// takes about 0.6 GB a million).
+int boardPlayers() {
+    const char* n = std::getenv("CAFE_BENCH_BOARD_PLAYERS");
+    return n ? std::max(1000, std::atoi(n)) : 1'000'000;
+}
+
 struct Board {
     Board() {
-        seedBoard(dir.path() + "/board.sqlite3", 1'000'000);
+        seedBoard(dir.path() + "/board.sqlite3", players);
         backend::ServerOptions o;
         o.threads = 8;
         host = std::make_unique<backend::BackendHost>(dir.path() + "/board.sqlite3",
@@ -346,6 +353,7 @@ struct Board {
         std::string error;
         if (!host->server.start(error)) std::abort();
     }
+    int players = boardPlayers();
     testing_support::TempDir dir;
     std::unique_ptr<backend::BackendHost> host;
 };
@@ -371,11 +379,12 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
         Board board;
         auto& store = board.host->store;
         auto t0 = Clock::now();
-        auto tail = store.leaderboard("TotalScore", 999'899, 1);
+        int lastRow = board.players - 100;  // the last page's first row
+        auto tail = store.leaderboard("TotalScore", lastRow - 1, 1);
         state.counters["counted_last_page_ms"] =
             std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        std::string cursor = "999900:" + std::to_string(tail.at(0).value) + ":" +
-                             std::to_string(tail.at(0).entryOrder);
+        std::string cursor = std::to_string(lastRow) + ":" + std::to_string(tail.at(0).value) +
+                             ":" + std::to_string(tail.at(0).entryOrder);
         httplib::Client http(board.host->server.baseUrl());
         http.set_keep_alive(true);
         http.set_tcp_nodelay(true);
@@ -392,9 +401,11 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
             auto s = http.Post(wire::kGetLeaderboard, bearer(token), last, "application/json");
             lastPage.add(Clock::now() - a);
             if (!r || !s || r->status != 200 || s->status != 200 ||
-                s->body.find("\"position\":999999") == std::string::npos)
+                s->body.find("\"position\":" + std::to_string(board.players - 1)) ==
+                    std::string::npos)
                 std::abort();
         }
+        state.counters["players"] = board.players;
         state.counters["first_page_p99_ms"] = firstPage.percentile(99);
         state.counters["last_page_p99_ms"] = lastPage.percentile(99);
 

@@ -147,6 +147,13 @@ struct HttpBackend::Impl {
         limits.readTimeout = options.readTimeout;
         limits.maxAnswerBytes = options.maxAnswerBytes;
         engine::ExchangeResult x = engine::boundedExchange(worker, *client, request, limits);
+        // A kept-alive connection the server has closed meanwhile (it restarted, or let an
+        // idle one go) fails at once: sent again on a fresh one. Every call here may be
+        // sent twice (each sets or reads, none adds), and never past the deadline.
+        if (x.status == 0 && !x.error.empty() && x.error.find("deadline") == std::string::npos &&
+            x.error.find("larger") == std::string::npos &&
+            engine::RequestWorker::Clock::now() < deadline)
+            x = engine::boundedExchange(worker, *client, request, limits);
         if (!x.error.empty()) {
             a.error =
                 Error{wire::kServiceUnavailable, "the back-end can't be reached (" + x.error + ")"};

@@ -106,7 +106,8 @@ def _all():
         _block("visitor_chair", fu.chair, (0.6, 0.5, 0.6)),
         _centred("desk_lamp", fixtures.desk_lamp, (0.06, 0.4, 0.06)),
         _block("counter_computer_shop", fu.counter, (3.6, 1.0, 0.8), col="#1565c0"),
-        _block("shop_shelf", fu.shelf_unit, (0.8, 1.2, 9.0), "+x"),
+        # Its third board carries the display PCs, which stand 0.25 below the shelf's top.
+        _block("shop_shelf", fu.shelf_unit, (0.8, 1.2, 9.0), "+x", boards=(0.1, 0.5, 0.85, 1.2)),
         _centred("display_pc", fu.pc_tower, (0.5, 0.5, 0.25), "+x", light="#00e5ff"),
         _block("drawing_desk", fu.drawing_desk, (2.6, 0.8, 1.0)),
         _block("easel", fu.easel, (0.1, 2.0, 1.4), "+x"),

@@ -94,17 +94,17 @@ def counter(size, col, top_col="#eceff1", register=True, showcase=False, snacks=
     return out
 
 
-def shelf_unit(size, col=METAL, board_col="#cfd8dc", boards=3):
-    """Open shelving: uprights and boards, its back to a wall."""
+def shelf_unit(size, boards, col=METAL, board_col="#cfd8dc"):
+    """Open shelving: uprights and boards (at the given heights of their tops), its back to
+    a wall."""
     w, h, d = size
     out = []
     bays = max(1, int(round(w / 2.2)))
     for i in range(bays + 1):
         x = -w / 2 + 0.03 + i * (w - 0.06) / bays
         out += box((x, h / 2, 0), (0.06, h, d), col, over=AGAINST_WALL)
-    for i in range(boards):
-        y = 0.08 + i * (h - 0.1) / (boards - 1)
-        out += box((0, y, 0), (w - 0.08, 0.04, d - 0.04), board_col, over=AGAINST_WALL)
+    for y in boards:
+        out += box((0, y - 0.02, 0), (w - 0.08, 0.04, d - 0.04), board_col, over=AGAINST_WALL)
     return out
 
 
