@@ -14,6 +14,7 @@
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -38,6 +39,10 @@ constexpr int kMaxQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kWarpDistance = 0.25f;
 const float kTargetExtents[3] = {2.0f, 3.0f, 2.0f};
+// How far over and under the mesh's height an agent looks for the floor it stands on: more
+// than the mesh is ever off, less than a table is high.
+constexpr float kFloorAbove = 0.6f;
+constexpr float kFloorBelow = 0.8f;
 
 // Whether a marker of type M on the object, or on an ancestor that covers its children,
 // applies to it.
@@ -152,7 +157,9 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    // A light push apart: strong separation shoves a crowd off the points its members walk
+    // to (each must come within reach of its point), and ten customers then circle one spot.
+    p.separationWeight = 0.5f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;
     int q = std::clamp(a.avoidanceQuality, 0, 3);
@@ -394,13 +401,19 @@ void NavWorld::beginFrame() {
         }
     }
     impl_->crowd->update(dt, nullptr);
+    const PhysicsWorld* physics = world_.get<PhysicsWorld>();
     for (auto& sp : impl_->agents) {
         AgentSlot& s = *sp;
         if (s.crowdIndex < 0) continue;
         NavMeshAgent& a = *s.agent;
         const dtCrowdAgent* ag = impl_->crowd->getAgent(s.crowdIndex);
         Transform& t = a.transform();
-        t.setPosition(toVec3(ag->npos) + Vec3::up() * a.baseOffset);
+        // The mesh's heights are a voxel's guess (a few tenths off); feet go on the real floor.
+        Vec3 feet = toVec3(ag->npos);
+        if (physics)
+            if (auto floor = physics->staticFloorBelow(feet, kFloorAbove, kFloorBelow))
+                feet.y = floor->y;
+        t.setPosition(feet + Vec3::up() * a.baseOffset);
         Vec3 v{ag->vel[0], 0, ag->vel[2]};
         if (a.updateRotation && length(v) > 0.1f) {
             Quat want = Quat::lookRotation(v);

@@ -107,6 +107,21 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     return castRay(*this, *impl_, origin, direction, maxDistance, layers, triggers, true);
 }
 
+std::optional<Vec3> PhysicsWorld::staticFloorBelow(Vec3 p, float above, float below) const {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return e && e->collider && e->kind == Kind::StaticSolid;
+        }
+    };
+    btVector3 from = toBt(p + Vec3::up() * above), to = toBt(p - Vec3::up() * below);
+    Callback cb(from, to);
+    impl_->dynamics->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    return fromBt(cb.m_hitPointWorld);
+}
+
 namespace {
 
 // Contacts of one probe object, filtered like a query.

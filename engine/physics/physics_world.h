@@ -95,6 +95,11 @@ class PhysicsWorld : public Subsystem {
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask layers = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
     bool queriesHitTriggers = true;
+    // The top of the first static solid (a collider of nothing that moves; no trigger)
+    // straight below `p`, looking from `above` over it down to `below` under it: the floor a
+    // walker there stands on. Static solids stay put within a frame, so this neither brings
+    // the world up to date nor sees moves made since the last step or query.
+    std::optional<Vec3> staticFloorBelow(Vec3 p, float above, float below) const;
 
     // ---- settings ----
     Vec3 gravity() const { return gravity_; }

@@ -78,7 +78,10 @@ class GamePlayHandler : public engine::Component {
     engine::Routine EndCutCam();
     void winLevel(int l);
 
-    // Walking and driving.
+    // Walking and driving. While the player drives, getting into a car (another one or the
+    // same) is refused with one log line: the player gets out first.
+    bool isDriving() const;
+    void refuseWhileDriving(const std::string& car);  // the log line
     void ShiftControlsFpsToCar(std::string car);
     void GetOutCar();
     void ShiftControlsCarToFps(const std::string& car, engine::GameObject* outpos);

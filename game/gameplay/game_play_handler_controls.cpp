@@ -27,7 +27,25 @@ void GamePlayHandler::followWithMinimap(engine::GameObject* target) {
     if (auto* map = world().findComponent<engine::Minimap>(true)) map->setTarget(target);
 }
 
+bool GamePlayHandler::isDriving() const {
+    bool driving = false;
+    if (Car)
+        Car->visit(
+            [&](engine::GameObject& o) {
+                if (auto* vc = o.getComponent<engine::VehicleController>())
+                    driving = driving || vc->enabled();
+            },
+            false);
+    return driving;
+}
+
+void GamePlayHandler::refuseWhileDriving(const std::string& car) {
+    world().log().info("Already driving the " + CurrentCar + ": get out before getting into the " +
+                       car);
+}
+
 void GamePlayHandler::ShiftControlsFpsToCar(std::string car) {
+    if (isDriving()) return refuseWhileDriving(car);
     CanGetOut = true;
     engine::VehicleController* vc = findCar(car);
     if (!vc) {

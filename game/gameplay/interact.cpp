@@ -34,7 +34,9 @@ void Interact::Interaction() {
     } else if (name == "Artist") {
         if (ui) ui->OpenPawnPanel();
     } else if (name == "Carade" || name == "X8" || name == "HeatC11") {
-        if (director) {
+        if (director && director->isDriving()) {
+            director->refuseWhileDriving(name);  // CurrentCar still names the car driven
+        } else if (director) {
             director->CurrentCar = name;
             director->ShiftControlsFpsToCar(name);
         }

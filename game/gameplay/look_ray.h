@@ -1,7 +1,7 @@
 #pragma once
 // What the player looks at: a ray from the main camera straight ahead, 3.5 units long,
-// against every layer, first hit only. The name display and the interact button share it, so
-// what the crosshair names is what the button acts on.
+// against every layer, first hit only; trigger volumes (which nobody sees) let it through. The name
+// display and the interact button share it, so what the crosshair names is what the button acts on.
 #include <optional>
 
 namespace engine {

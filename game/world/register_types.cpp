@@ -3,7 +3,9 @@
 #include "game/world/door_zones.h"
 #include "game/world/enter_edit_mode.h"
 #include "game/world/image_fade_black.h"
+#include "game/world/keep_in_town.h"
 #include "game/world/markers.h"
+#include "game/world/only_in_levels.h"
 
 namespace game {
 
@@ -23,6 +25,8 @@ void registerWorldTypes(engine::Registry& registry) {
     engine::registerType<CafeMarker>(registry, "CafeMarker");
     engine::registerType<CarMarker>(registry, "CarMarker");
     engine::registerType<Markers>(registry, "Markers");
+    engine::registerType<KeepInTown>(registry, "KeepInTown");
+    engine::registerType<OnlyInLevels>(registry, "OnlyInLevels");
 }
 
 }  // namespace game

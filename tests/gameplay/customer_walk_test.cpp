@@ -1,5 +1,7 @@
 // The customer's walker: one index over two loops, the reach of a point, and a real walk
 // over the navigation mesh.
+#include <cmath>
+
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_agent.h"
 #include "game/cafe/customer_wandering.h"
@@ -104,7 +106,10 @@ TEST_F(Walker, WalksItsOutdoorLoopOverTheMesh) {
     while (w->currentWaypoint == 1 && frame++ < 240)
         frames(1);
     EXPECT_EQ(w->currentWaypoint, 0);  // reached the second: round again
-    EXPECT_LE(engine::distance(w->transform().position(), Vec3{8, 0, -10}), 0.6f);
+    // Reached within reach; the check is from above, as the feet stand on the street's top
+    // (0.1) and the animator's stride lifts the body a little after the walker has looked.
+    Vec3 at = w->transform().position();
+    EXPECT_LE(std::hypot(at.x - 8, at.z + 10), 0.6f);
 }
 
 }  // namespace

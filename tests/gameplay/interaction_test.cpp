@@ -73,6 +73,15 @@ TEST_F(Interaction, ThingsOnOtherLayersAndOutOfReachAreNotNamed) {
     EXPECT_EQ(shownName(), "Near Thing");
 }
 
+TEST_F(Interaction, TheAimPassesThroughTriggerVolumes) {
+    play_and_skip(1);
+    thing("Door Volume", kEye + Vec3{0, 0, 1}, {2, 2, 1}, true);
+    ahead("Poster", 2.5f);
+    lookAhead();
+    frames(1);
+    EXPECT_EQ(shownName(), "Poster");
+}
+
 struct Dispatch {
     const char* name;
     int level;
@@ -210,6 +219,19 @@ TEST_F(Interaction, ACarInReachIsEnteredAtOnce) {
     EXPECT_FALSE(on("Player"));
     EXPECT_TRUE(on("CarCamera"));
     EXPECT_TRUE(on("CarControls"));
+
+    // From the driving camera another car in reach is not entered.
+    named("CarCamera").setTag("MainCamera");  // as the game's scene has it
+    engine::GameObject* other = thing("Carade", c + Vec3{0, 0, 4}, {1.8f, 1.4f, 4});
+    auto* otherVc = other->addComponent<engine::VehicleController>();
+    otherVc->setEnabled(false);
+    look(c + Vec3{0, 1.2f, 0}, other->transform().position());
+    press();
+    EXPECT_EQ(director().CurrentCar, "X8");
+    EXPECT_FALSE(otherVc->enabled());
+    EXPECT_TRUE(vc->enabled());
+    EXPECT_TRUE(
+        world->log().contains("Already driving the X8: get out before getting into the Carade"));
 }
 
 }  // namespace

@@ -2,11 +2,6 @@
 // 20 s, stays on the ground of the town and on its wheels (or, if it ends up on its side, can
 // still be left), and a walker pushed against any edge stays in. Driven with the driver's own
 // key and tap commands, as a player at the keyboard would.
-//
-// DISABLED until the town has its closed edge (walls, fences and the safety net under the
-// ground, which are being built separately): with the open ground of today every run leaves
-// the 170 x 130 ground and falls, which is exactly the fault these tests are here to catch.
-// Drop the DISABLED_ prefixes when the edge lands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +90,7 @@ class TownEdges : public ::testing::Test {
     std::unique_ptr<cafe::Driver> driver;
 };
 
-TEST_F(TownEdges, DISABLED_EveryCarAtFullThrottleInSixteenDirectionsStaysInTown) {
+TEST_F(TownEdges, EveryCarAtFullThrottleInSixteenDirectionsStaysInTown) {
     game::GameManager::instance->Gdata->Cars = {"X8", "HeatC11"};
     for (const char* name : {"Carade", "X8", "HeatC11"}) {
         for (int k = 0; k < 16; ++k) {
@@ -131,7 +126,7 @@ TEST_F(TownEdges, DISABLED_EveryCarAtFullThrottleInSixteenDirectionsStaysInTown)
     }
 }
 
-TEST_F(TownEdges, DISABLED_AWalkerPushedAgainstEveryEdgeStaysIn) {
+TEST_F(TownEdges, AWalkerPushedAgainstEveryEdgeStaysIn) {
     play(5);
     engine::GameObject& player = at("Player");
     struct Push {

@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenelib import prefabs  # noqa: E402
-from scenelib.cafe import cafe, garbage  # noqa: E402
+from scenelib.cafe import cafe, garbage, litter_problems  # noqa: E402
 from scenelib.core import (ASSETS, drop_unregistered, load_data, obj, prefab_text,  # noqa: E402
                            registered_types, scene_text, snap_world_colors)
 from scenelib.gameplay import cut_cameras, systems, world_cameras  # noqa: E402
@@ -26,7 +26,7 @@ from scenelib.hud import canvases  # noqa: E402
 from scenelib.people import customers, player, waypoints  # noqa: E402
 from scenelib.places import (cars, computer_shop, home, logo_shop, office, parking,  # noqa: E402
                              pawn_shop)
-from scenelib.town import ground_and_streets, street_props  # noqa: E402
+from scenelib.town import ground_and_streets, street_props, town_edge  # noqa: E402
 from scenelib.transitions import door_zones  # noqa: E402
 
 SURFACE_LISTS = {"Cafe_Floor": "FloorTexture", "Cafe_Ceiling": "CeilingTexture",
@@ -45,6 +45,21 @@ def starting_textures(shop):
                      % (s["object"], s["start"], first))
         starts[s["object"]] = first
     return starts
+
+
+# The cleaning level is won from the 24th piece swept (the level director's garbage check).
+LITTER_GOAL = 24
+
+
+def fill_texts(levels):
+    """Puts the number of garbage pieces where a level's text says '{litter}'."""
+    pieces = len(garbage()["children"])
+    if pieces < LITTER_GOAL:
+        sys.exit("scenegen: the cleaning level needs %d garbage pieces, the café has %d"
+                 % (LITTER_GOAL, pieces))
+    for lv in levels:
+        for key in ("objective", "endText"):
+            lv[key] = lv[key].replace("{litter}", str(pieces))
 
 
 def check_data(levels, shop):
@@ -66,7 +81,7 @@ def check_data(levels, shop):
 def scene_objects(levels, shop):
     town = obj("Town", children=ground_and_streets() + [
         cafe(starting_textures(shop)), home(), office(), computer_shop(), logo_shop(),
-        pawn_shop(), parking()] + street_props())
+        pawn_shop(), parking()] + street_props() + [town_edge()])
     return ([town, door_zones(town), garbage(), waypoints(), customers(), cars(), player()] +
             world_cameras() + [cut_cameras(levels)] + systems(levels) + canvases(shop))
 
@@ -75,10 +90,14 @@ def outputs():
     levels = load_data("levels.json")["levels"]
     shop = load_data("shop.json")
     check_data(levels, shop)
+    fill_texts(levels)
     known = registered_types()
     dropped = set()
     files = {}
     objects = copy.deepcopy(scene_objects(levels, shop))
+    problems = litter_problems(objects)
+    if problems:
+        sys.exit("scenegen: the litter is misplaced:\n  " + "\n  ".join(problems))
     drop_unregistered(objects, known, dropped)
     snap_world_colors(objects)
     files["scenes/GamePlay.json"] = scene_text(

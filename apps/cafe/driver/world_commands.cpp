@@ -32,6 +32,9 @@ using engine::Vec3;
 
 namespace {
 
+// How far from a thing goto looks for a place to stand when the thing's own spot is taken.
+constexpr float kStandingReach = 3.0f;
+
 void stopBody(engine::GameObject& car) {
     if (auto* rb = car.getComponent<engine::Rigidbody>()) {
         rb->setVelocity({0, 0, 0});
@@ -50,15 +53,26 @@ Value gotoCommand(DriverContext& ctx, const Value& in) {
             "the player is not in the world now (an opening or closing sequence "
             "plays, or a panel holds the controls)");
     Vec3 p = target->transform().position();
-    // Feet (or wheels) on the floor under the target, as walking there would leave them.
-    auto floor = floorUnder(pw, p, 0.6f, 3.0f);
-    if (!floor)
-        throw CommandError("there is no floor under '" + target->path() +
-                           "' to walk to (nothing solid within 3 units below it)");
-    p.y = *floor;
     if (car) {
-        p.y += 0.05f;
+        // Wheels on the floor under the target, as driving there would leave them.
+        auto floor = floorUnder(pw, p, 0.6f, 3.0f);
+        if (!floor)
+            throw CommandError("there is no floor under '" + target->path() +
+                               "' to drive to (nothing solid within 3 units below it)");
+        p.y = *floor + 0.05f;
         stopBody(*car);
+    } else {
+        if (!floorUnder(pw, p, 0.6f, 3.0f))
+            throw CommandError("there is no floor under '" + target->path() +
+                               "' to walk to (nothing solid within 3 units below it)");
+        // Feet on the floor at the target, or the nearest place a walker can stand (never on
+        // the furniture a thing stands on or in).
+        auto spot = standingSpotNear(w, p, kStandingReach, *mover);
+        if (!spot)
+            throw CommandError("there is no place to stand within " +
+                               std::to_string(static_cast<int>(kStandingReach)) + " units of '" +
+                               target->path() + "'");
+        p = *spot;
     }
     mover->transform().setPosition(p);
     Value out = Value::object();
@@ -100,7 +114,7 @@ Value lookCommand(DriverContext& ctx, const Value& in) {
             feet.y = *floor;
             Vec3 eye = feet + eyeOffset;
             Vec3 toAim = *aim - eye;
-            if (engine::length(toAim) > game::kReach - 0.2f || !capsuleFits(pw, feet, *walker))
+            if (engine::length(toAim) > game::kReach - 0.2f || !walkerCanStand(w, feet, *walker))
                 continue;
             auto hit = pw.raycast(eye, toAim, game::kReach, engine::kAllLayers);
             if (!hit || hit->object != target) continue;

@@ -1,10 +1,13 @@
 #include "apps/cafe/driver/world_query.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/driver/inspect.h"
+#include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/first_person_controller.h"
 #include "engine/physics/physics_world.h"
@@ -84,6 +87,44 @@ bool capsuleFits(engine::PhysicsWorld& pw, Vec3 feet, const engine::GameObject& 
                               engine::QueryTriggers::Ignore))
             if (!c->gameObject().isChildOf(mover)) return false;
     return true;
+}
+
+bool walkerCanStand(engine::World& w, Vec3 feet, const engine::GameObject& walker) {
+    engine::PhysicsWorld& pw = physicsOf(w);
+    if (!capsuleFits(pw, feet, walker)) return false;
+    auto* nav = w.get<engine::NavWorld>();
+    if (!nav) return true;  // nothing says where people walk: the capsule decides
+    // The mesh keeps its agents' width from anything solid, so a table top or a bed is never
+    // within a step of it; the capsule is a little narrower, hence the step's tolerance.
+    auto onMesh = nav->samplePosition(feet, 0.6f);
+    if (!onMesh || std::hypot(onMesh->x - feet.x, onMesh->z - feet.z) > 0.3f) return false;
+    auto floor = pw.staticFloorBelow(*onMesh, 0.6f, 0.8f);
+    return !floor || std::fabs(floor->y - feet.y) < 0.1f;
+}
+
+std::optional<Vec3> standingSpotNear(engine::World& w, Vec3 p, float reach,
+                                     const engine::GameObject& walker) {
+    engine::PhysicsWorld& pw = physicsOf(w);
+    pw.syncTransforms();
+    auto at = [&](Vec3 q) -> std::optional<Vec3> {
+        auto floor = floorUnder(pw, q, 0.6f, 3.0f);
+        if (!floor) return std::nullopt;
+        q.y = *floor;
+        if (!walkerCanStand(w, q, walker)) return std::nullopt;
+        return q;
+    };
+    if (auto here = at(p)) return here;
+    // Rings outwards, so the first place found is (nearly) the nearest.
+    for (float r = 0.25f; r <= reach + 1e-3f; r += 0.25f) {
+        int steps =
+            std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi_v<float> * r / 0.25f)));
+        for (int k = 0; k < steps; ++k) {
+            float a =
+                2 * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(steps);
+            if (auto q = at({p.x + std::sin(a) * r, p.y, p.z + std::cos(a) * r})) return q;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace cafe

@@ -34,5 +34,12 @@ std::optional<float> floorUnder(engine::PhysicsWorld& pw, engine::Vec3 p, float 
 std::optional<engine::Vec3> aimPoint(engine::GameObject& target, bool solidOnly = false);
 // Whether the walking capsule fits with its feet at `feet` (the mover's own colliders aside).
 bool capsuleFits(engine::PhysicsWorld& pw, engine::Vec3 feet, const engine::GameObject& mover);
+// Whether the walking character can stand with its feet at `feet`: the capsule fits, and the
+// feet are on a floor the navigation mesh walks (never on a table, a bed or a counter).
+bool walkerCanStand(engine::World& w, engine::Vec3 feet, const engine::GameObject& walker);
+// The nearest place (seen from above, within `reach` of `p`) where the walker can stand,
+// feet on the floor; empty when there is none.
+std::optional<engine::Vec3> standingSpotNear(engine::World& w, engine::Vec3 p, float reach,
+                                             const engine::GameObject& walker);
 
 }  // namespace cafe

@@ -10,7 +10,7 @@ from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
 HEIGHT = 3.8
-DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.2, 2.5
+DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.6, 2.5
 WALL_COL = "#e8d5b5"
 MY_TEX = "textures/MyTexture/"
 
@@ -196,8 +196,9 @@ def logo():
 
 
 def broom():
-    """The broom to pick up in the cleaning level (level 2 switches it on)."""
-    return obj("Broom", pos=(11.1, FLOOR_TOP, 11.0), active=False, layer="ThingToDisplay",
+    """The broom to pick up in the cleaning level (level 2 switches it on), leaning by the
+    door on the side it does not swing to."""
+    return obj("Broom", pos=(DOOR_X1 + 0.7, FLOOR_TOP, Z0 + WALL + 0.45), active=False, layer="ThingToDisplay",
                tag="Interactable", comps=[box((0.5, 1.5, 0.5), (0, 0.75, 0))], children=[
                    # Leaning a little toward the wall behind it.
                    obj("Stick", rot=(0, 0, 6), comps=[model("broom")]),
@@ -287,8 +288,8 @@ def cafe(starts):
         drawn_by(quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
         drawn_by(quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
         door(),
-        obj("DoorVolume", pos=(20.1, 1.25, 8.9), comps=[
-            box((2.6, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
+        obj("DoorVolume", pos=((DOOR_X0 + DOOR_X1) / 2, 1.25, 8.9), comps=[
+            box((DOOR_X1 - DOOR_X0 + 0.4, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
         obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
             box((X1 - X0 - 2 * WALL, HEIGHT, Z1 - Z0 - 2 * WALL), trigger=True),
             comp("InCafe")]),
@@ -299,13 +300,20 @@ def cafe(starts):
     ])
 
 
+# Litter: rows across the café floor, clear of the furniture (scenegen checks every piece
+# lies on the floor, outside furniture and within a broom's reach of the door's side), the
+# first row past the open door's edge so that nobody sweeps into the corner behind it.
+LITTER_ROWS = (13.4, 16.6, 19.8, 23.0)
+LITTER_COLUMNS = (15.2, 17.4, 19.6, 21.8, 24.2, 26.6)
+
+
 def garbage():
-    """Thirty pieces of litter on the café floor, switched on in the cleaning level."""
+    """The litter on the café floor, switched on in the cleaning level."""
     kinds = ("prefabs/garbage_can.json", "prefabs/garbage_paper.json", "prefabs/garbage_bag.json")
     pieces = []
     n = 0
-    for zi, z in enumerate((11.9, 15.5, 19.4, 23.3, 26.8)):
-        for xi, x in enumerate((14.2, 16.7, 19.2, 21.7, 24.2, 26.6)):
+    for zi, z in enumerate(LITTER_ROWS):
+        for xi, x in enumerate(LITTER_COLUMNS):
             # A fixed scatter, so no two rows line up.
             jx = ((n * 37) % 9 - 4) * 0.1
             jz = ((n * 53) % 7 - 3) * 0.12
@@ -316,3 +324,10 @@ def garbage():
                                  override=bottle))
             n += 1
     return obj("Garbage", active=False, children=pieces)
+
+
+def litter_problems(objects):
+    """What is wrong with where the litter lies, as texts (none when all is well)."""
+    from .placement import check_litter
+    return check_litter(objects, (X0 + WALL, X1 - WALL, Z0 + WALL, Z1 - WALL),
+                        ((DOOR_X0 + DOOR_X1) / 2, Z0 + WALL + 0.5), FLOOR_TOP)

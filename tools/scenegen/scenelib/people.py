@@ -1,4 +1,5 @@
 """The player's walking character and the café's customers with their two loops."""
+from .cafe import DOOR_X0
 from .core import box, comp, obj, prefab
 from .models import model, model_override
 
@@ -29,36 +30,59 @@ def player():
 
 
 # The outdoor loop along both pavements of Main Street, and the loop through the café. Both
-# have eight points, so a customer's one index means the same stretch on either loop.
-OUTDOOR = [(36, 6.5), (22, 6.5), (4, 6.5), (-12, 6.5), (-12, -6.5), (4, -6.5), (22, -6.5),
-           (36, -6.5)]
-THROUGH_CAFE = [(36, 6.5), (26, 6.5), (20.1, 7.0), (20.1, 12.6), (15.5, 19.0), (21.5, 24.5),
-                (25.5, 15.0), (20.1, 12.0)]
+# have eight points, so a customer's one index means the same stretch on either loop. The
+# café loop is a ring, never a there-and-back: customers go in by the west half of the
+# doorway and come out by its east half, and walk the pavement west on its road side and
+# east on its shop side, so no two ever meet head on in the door. Each point has neighbours
+# to either side (lanes), and customers take the five lanes in turn, so ten of them walking
+# close together never crowd one spot: no two customers close to each other ever head for
+# the same point.
+OUTDOOR = [(36, 6.5, (0, 0.7)), (22, 6.5, (0, 0.7)), (4, 6.5, (0, 0.7)), (-12, 6.5, (0.7, 0)),
+           (-12, -6.5, (0.7, 0)), (4, -6.5, (0, 0.7)), (22, -6.5, (0, 0.7)),
+           (36, -6.5, (0.7, 0))]
+THROUGH_CAFE = [(34.5, 6.6, (0.8, 0)), (28, 5.4, (0.9, 0)), (DOOR_X0 + 0.5, 5.6, (0, 0.7)),
+                (DOOR_X0 + 0.5, 13.4, (0, 0.8)), (15.5, 19.0, (0.6, 0.6)), (21.5, 24.5, (0.8, 0)),
+                (25.5, 15.0, (0.6, -0.6)), (22.2, 13.0, (0.7, 0))]
+# Lanes: the point itself, then neighbours half a step and a step to either side.
+LANES = (("", 0), ("L", -0.5), ("R", 0.5), ("LL", -1), ("RR", 1))
+
+# Walking speeds (m/s): people walk at their own pace, so a crowd strung out along the loop
+# does not close up into one knot.
+SPEEDS = (2.2, 2.0, 2.35, 2.1, 2.3, 1.95, 2.25, 2.05, 2.4, 2.15)
+
+
+def _points(prefix, loop):
+    out = []
+    for i, (x, z, (dx, dz)) in enumerate(loop):
+        for lane, side in LANES:
+            px, pz = x + side * dx, z + side * dz
+            out.append(obj("%s%d%s" % (prefix, i, lane),
+                           pos=(px, 0.05 if 10 < pz < 28 and 10 < px < 34 else 0.0, pz)))
+    return out
 
 
 def waypoints():
-    out = [obj("Out%d" % i, pos=(x, 0.0, z)) for i, (x, z) in enumerate(OUTDOOR)]
-    inside = [obj("In%d" % i, pos=(x, 0.05 if 10 < z < 28 else 0.0, z))
-              for i, (x, z) in enumerate(THROUGH_CAFE)]
-    return obj("Waypoints", children=out + inside)
+    return obj("Waypoints", children=_points("Out", OUTDOOR) + _points("In", THROUGH_CAFE))
 
 
 def customers(count=10):
-    """Customers, each starting at its own point of the loops (so they spread out), each
-    with a look of their own, and switched on by the level director in the business
-    levels."""
+    """Customers, each starting at its own point of the loops (so they spread out), in its
+    own lane, at its own pace, each with a look of their own, and switched on by the level
+    director in the business levels."""
     n = len(OUTDOOR)
     people = []
     for k in range(count):
+        lane = LANES[k % len(LANES)][0]
         order = [(k + i) % n for i in range(n)]
-        out = ["Waypoints/Out%d" % i for i in order]
-        inside = ["Waypoints/In%d" % i for i in order]
-        x, z = OUTDOOR[order[-1]]
+        out = ["Waypoints/Out%d%s" % (i, lane) for i in order]
+        inside = ["Waypoints/In%d%s" % (i, lane) for i in order]
+        x, z, _ = OUTDOOR[order[-1]]
         x += (k % 3 - 1) * 0.8
         people.append(prefab("prefabs/customer.json", name="Customer%d" % (k + 1),
                              pos=(x, 0, z), active=False,
                              override=model_override("Body", "person_%02d" % (k + 1)),
-                             comps=[comp("CustomerWandering", waypoints=out,
+                             comps=[comp("NavMeshAgent", speed=SPEEDS[k % len(SPEEDS)]),
+                                    comp("CustomerWandering", waypoints=out,
                                          Inwaypoints=inside)]))
     return obj("Customers", children=people)
 

@@ -130,6 +130,12 @@ CAR_SLOTS = {"Carade": (40, "car_hatchback"), "X8": (46, "car_sedan"),
 CAR_Z = -15
 
 
+def only_in(o, *levels):
+    """Gives `o` its levels: it switches itself off in every other one."""
+    o.setdefault("components", []).append(comp("OnlyInLevels", Levels=list(levels)))
+    return o
+
+
 def car(name, x, model_name, owned_from_start):
     """A car as the level director and the driving code expect it: an object named like the
     car whose first child is the drivable vehicle, named like the car too."""
@@ -151,7 +157,8 @@ def parking():
             block("Board", (0, 3.2, 0), (3.6, 0.9, 0.04), "#ffffff", TEX + "sign_parking.png",
                   collider=False),
         ]),
-        marker("ParkingMarker", (40, 4.2, -15)),
+        # Over the Carade, for level 5 only (its objects stay on in later levels).
+        only_in(marker("ParkingMarker", (40, 4.2, -15)), 5),
     ])
 
 

@@ -148,6 +148,44 @@ def ground_and_streets():
     return items
 
 
+# The town's edge: a hedge all round, inside the grass, taller than a car and too thick to
+# tunnel through at a car's top speed; where a street runs into it, a road-end barrier stands
+# in front. Nothing walks or drives out.
+EDGE_X, EDGE_Z = 81.5, 61.5   # the hedge's inner faces
+HEDGE_T, HEDGE_H = 1.6, 2.6
+
+
+def town_edge():
+    t, h = HEDGE_T, HEDGE_H
+    x, z = EDGE_X + t / 2, EDGE_Z + t / 2
+    long_x, long_z = 2 * x + t, 2 * EDGE_Z
+    hedges = [
+        block("HedgeNorth", (0, h / 2, z), (long_x, h, t), "#2e7d32"),
+        block("HedgeSouth", (0, h / 2, -z), (long_x, h, t), "#2e7d32"),
+        block("HedgeEast", (x, h / 2, 0), (t, h, long_z), "#2e7d32"),
+        block("HedgeWest", (-x, h / 2, 0), (t, h, long_z), "#2e7d32"),
+    ]
+    barriers = []
+    # (name, centre, size): across each street's end, just inside the hedge.
+    for name, cx, cz, sx, sz in (("BarrierEast", EDGE_X - 0.4, 0, 0.5, 10),
+                                 ("BarrierWest", -EDGE_X + 0.4, 0, 0.5, 10),
+                                 ("BarrierNorth", 0, EDGE_Z - 0.4, 10, 0.5),
+                                 ("BarrierSouth", 0, -EDGE_Z + 0.4, 10, 0.5)):
+        barriers.append(obj(name, children=[
+            block("Rail", (cx, 0.6, cz), (sx, 1.2, sz), "#e53935"),
+            block("Stripe", (cx, 0.75, cz), (sx + 0.02, 0.2, sz + 0.02), "#f5f5f5",
+                  collider=False),
+        ]))
+    # The safety net below it all (game/world/keep_in_town.h).
+    roads = ["Town/MainStreet", "Town/CrossStreet", "Town/Parking/Lot"]
+    pavements = ["Town/Pavements/%s%s" % (street, part) for street, part in (
+        ("MainNorth", "West"), ("MainNorth", "East"), ("MainSouth", "West"), ("MainSouth", "East"),
+        ("CrossWest", "North"), ("CrossWest", "South"), ("CrossEast", "North"),
+        ("CrossEast", "South"))]
+    return obj("TownEdge", comps=[comp("KeepInTown", Roads=roads, Pavements=pavements)],
+               children=hedges + barriers)
+
+
 def tree(name, x, z, s=1.0):
     """A tree drawn by its model (a broad-leaved one, or a pine where s is 1.15); the trunk
     keeps its collider."""
