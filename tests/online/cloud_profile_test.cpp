@@ -3,7 +3,9 @@
 // the display name, and the leaderboard handed to the view.
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "game/online/cloud_profile_manager.h"
 #include "game/online/leaderboard_manager.h"
 #include "game/state/stored_form.h"
@@ -95,6 +97,13 @@ TEST_F(Profile, ANewCustomIdAccountGetsTheRecordTheScoreAndTheLeaderboard) {
     w->frames(1);
     EXPECT_TRUE(w->logged("DisPlay Name Updated Sucessfully{\"displayName\":\"Mika\"}"));
     EXPECT_EQ(store.displayName(player), "Mika");
+    // The board fetched at login had no name for the player: it is fetched again once the
+    // name is in, so the page opened next shows it.
+    w->frames(2);
+    ASSERT_EQ(LeaderboardManager::Instance->_tabs.size(), 1u);
+    engine::GameObject* row = LeaderboardManager::Instance->_tabs[0].get();
+    ASSERT_TRUE(row && row->child(3));
+    EXPECT_EQ(row->child(3)->getComponent<engine::Text>()->text, "Mika");
 }
 
 TEST_F(Profile, AnExistingCustomIdAccountMergesItsCloudCopy) {
@@ -202,8 +211,8 @@ TEST_F(Profile, AHundredRowsArriveAsAHundredPlayersInTheirOrder) {
 
 TEST_F(Profile, ADamagedInstallationIdIsReplacedAndKeptAside) {
     // Each would make the back-end refuse every login for good.
-    for (std::string damaged : {std::string("id with a line end\n"), std::string("\xff\xfe"),
-                                std::string(300, 'a')}) {
+    for (std::string damaged :
+         {std::string("id with a line end\n"), std::string("\xff\xfe"), std::string(300, 'a')}) {
         testing_support::TempDir folder;
         folder.write("device-id", damaged);
         auto w = launch(folder, true, false);
