@@ -100,14 +100,15 @@ struct Mesh {
     }
 };
 
-void upload(const Mesh& m, unsigned& vao, unsigned& vbo) {
+void upload(const Mesh& m, unsigned& vao, unsigned (&buffers)[2]) {
+    unsigned& vbo = buffers[0];
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.v.size() * sizeof(Vertex)), m.v.data(),
                  GL_STATIC_DRAW);
-    GLuint ibo;
+    GLuint& ibo = buffers[1];
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.i.size() * 4), m.i.data(),
@@ -227,11 +228,11 @@ BareProbe::BareProbe(engine::World& world, int quality) {
         copy(mapViewProj_, mvp);
     }
     mapCount_ = static_cast<int64_t>(map.i.size());
-    upload(map, mapVao_, mapVbo_);
+    upload(map, mapVao_, mapBuffers_);
     indexCount_ = static_cast<int64_t>(all.i.size());
     casterCount_ = static_cast<int64_t>(casters.i.size());
-    upload(all, vao_, vbo_);
-    upload(casters, casterVao_, casterVbo_);
+    upload(all, vao_, buffers_);
+    upload(casters, casterVao_, casterBuffers_);
 
     engine::Light* sun = rs->sun();
     engine::Vec3 dir = sun ? sun->direction() : engine::normalize(engine::Vec3{0.3f, -1, 0.4f});
@@ -308,10 +309,13 @@ BareProbe::BareProbe(engine::World& world, int quality) {
 }
 
 BareProbe::~BareProbe() {
-    GLuint vaos[] = {vao_, casterVao_};
-    glDeleteVertexArrays(2, vaos);
-    GLuint bufs[] = {vbo_, casterVbo_};
-    glDeleteBuffers(2, bufs);
+    GLuint vaos[] = {vao_, casterVao_, mapVao_};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteBuffers(2, buffers_);
+    glDeleteBuffers(2, casterBuffers_);
+    glDeleteBuffers(2, mapBuffers_);
+    GLuint renderbuffers[] = {color_, depth_, mapColor_, mapDepth_};
+    glDeleteRenderbuffers(4, renderbuffers);
     GLuint texs[] = {tex_, shadowTex_};
     glDeleteTextures(2, texs);
     glDeleteProgram(program_);

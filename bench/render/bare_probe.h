@@ -28,12 +28,13 @@ class BareProbe {
 
     int width_ = 0, height_ = 0, viewW_ = 0, viewH_ = 0;
     bool shadows_ = false;
-    unsigned program_ = 0, depthProgram_ = 0, vao_ = 0, vbo_ = 0, casterVao_ = 0, casterVbo_ = 0,
-             tex_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+    unsigned program_ = 0, depthProgram_ = 0, vao_ = 0, casterVao_ = 0, tex_ = 0, fbo_ = 0,
+             color_ = 0, depth_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
     int64_t indexCount_ = 0, casterCount_ = 0, mapCount_ = 0;
     int mapW_ = 0, mapH_ = 0;
-    unsigned mapVao_ = 0, mapVbo_ = 0, mapFbo_ = 0, mapColor_ = 0, mapDepth_ = 0;
+    unsigned mapVao_ = 0, mapFbo_ = 0, mapColor_ = 0, mapDepth_ = 0;
     float mapViewProj_[16];
+    unsigned buffers_[2] = {}, casterBuffers_[2] = {}, mapBuffers_[2] = {};  // vertices, indices
     float viewProj_[16], shadowVp_[16], shadowTexMatrix_[16];
     float camPos_[3], lightDir_[3], sun_[3], sky_[3], fogColor_[3], fog_[3], background_[3];
     float exposure_ = 1;

@@ -11,9 +11,8 @@
 namespace platform {
 
 ScenePass::ScenePass() {
-    ready_ = lit_.build(false, error_) && litSkinned_.build(true, error_) &&
-             depth_.build(false, error_) && depthSkinned_.build(true, error_) &&
-             blob_.build(error_);
+    // The rest are built when first needed: start-up (the menu) compiles only this one.
+    ready_ = lit_.build(false, error_);
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &blobVao_);
     glGenBuffers(1, &blobQuad_);
@@ -39,6 +38,19 @@ ScenePass::~ScenePass() {
 bool ScenePass::ok(std::string& error) const {
     error = error_;
     return ready_;
+}
+
+void ScenePass::ensurePrograms(bool skinned, bool mapped, bool blobs) {
+    auto need = [&](bool wanted, bool& tried, auto build) {
+        if (!wanted || tried) return;
+        tried = true;
+        std::string error;
+        if (!build(error)) error_ = error;  // that feature stays off; the rest draws
+    };
+    need(skinned, triedSkinned_, [&](std::string& e) { return litSkinned_.build(true, e); });
+    need(mapped, triedDepth_,
+         [&](std::string& e) { return depth_.build(false, e) && depthSkinned_.build(true, e); });
+    need(blobs, triedBlob_, [&](std::string& e) { return blob_.build(e); });
 }
 
 void ScenePass::setLighting(engine::RenderSystem& rs, const engine::Camera& cam,
@@ -91,7 +103,7 @@ void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::Rend
 void ScenePass::drawSkinned(bool transparent, GlTextures& textures, engine::RenderSystem& rs) {
     bool any = std::any_of(list_.skinned.begin(), list_.skinned.end(),
                            [&](const SkinnedDraw& s) { return s.transparent == transparent; });
-    if (!any) return;
+    if (!any || !litSkinned_.id) return;
     glUseProgram(litSkinned_.id);
     glBindTexture(GL_TEXTURE_2D, textures.white());
     glUniform2f(litSkinned_.tiling, 1, 1);
@@ -109,7 +121,7 @@ void ScenePass::drawSkinned(bool transparent, GlTextures& textures, engine::Rend
 }
 
 void ScenePass::drawBlobs(const engine::Mat4& vp) {
-    if (list_.blobs.empty()) return;
+    if (list_.blobs.empty() || !blob_.id) return;
     std::vector<float> data;
     data.reserve(list_.blobs.size() * 4);
     for (const Blob& b : list_.blobs)
@@ -172,7 +184,7 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     for (const LitProgram* p : {&litSkinned_, &lit_})
-        setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
+        if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
     drawBatches(false, textures, rs);
     drawSkinned(false, textures, rs);

@@ -35,6 +35,7 @@ class ScenePass {
               int width, int height, Shadows shadows, GLuint framebuffer);
 
   private:
+    void ensurePrograms(bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
     void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
@@ -43,6 +44,7 @@ class ScenePass {
 
     std::string error_;
     bool ready_ = false;
+    bool triedSkinned_ = false, triedDepth_ = false, triedBlob_ = false;
     GpuGeometry geometry_;
     DrawList list_;
     std::vector<GpuInstance> instances_;
