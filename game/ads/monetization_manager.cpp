@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
-#include "game/menus/main_menu_handler.h"
+#include "game/state/main_menu_link.h"
 
 namespace game {
 
@@ -202,7 +202,7 @@ void MonetizationManager::HandleShowResult(ShowResult result) {
 }
 
 void MonetizationManager::RewardedVideoComplete() {
-    if (MainMenuHandler* menu = MainMenuHandler::instance.get())
+    if (MainMenuLink* menu = MainMenuLink::shown.get())
         menu->OnWatchVideoSuccessfully();
     else
         world().log().warning("A rewarded video finished with no main menu to credit it");
@@ -213,7 +213,7 @@ void MonetizationManager::IsRewardedVideoLoaded() {
     if (!ads) return;
     bool ready = ads->secondary().isReady(RewardedPlacementId) || primaryVideoLoaded();
     if (!ready || world().activeSceneName() != "MainMenu") return;
-    if (MainMenuHandler* menu = MainMenuHandler::instance.get()) menu->EnableWatchVideoButton();
+    if (MainMenuLink* menu = MainMenuLink::shown.get()) menu->EnableWatchVideoButton();
 }
 
 void MonetizationManager::describe(engine::TypeBuilder<MonetizationManager>& t) {

@@ -47,7 +47,10 @@ GameData* MainMenuHandler::record() const {
 }
 
 void MainMenuHandler::awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        shown = this;
+    }
 }
 
 void MainMenuHandler::start() {
@@ -102,6 +105,7 @@ void MainMenuHandler::onDestroy() {
         }
     }
     if (instance.get() == this) instance.reset();
+    if (shown.get() == this) shown.reset();
 }
 
 void MainMenuHandler::showQualityMark(int level) {

@@ -10,6 +10,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/render/texture.h"
 #include "game/state/game_data.h"
+#include "game/state/main_menu_link.h"
 
 namespace engine {
 class Button;
@@ -21,7 +22,7 @@ class Text;
 
 namespace game {
 
-class MainMenuHandler : public engine::Component {
+class MainMenuHandler : public MainMenuLink {
   public:
     using SpriteRef = engine::AssetRef<engine::Sprite>;
     static inline engine::Ref<MainMenuHandler> instance;
@@ -65,10 +66,11 @@ class MainMenuHandler : public engine::Component {
 
     void OnChangeNameBtnCLick();
     void SaveName();
-    void CloseName();
+    void CloseName() override;
     void ShowName(engine::Button* b);
+    void ShowStoredName() override { ShowName(NameButton.get()); }
     void OpenAddCashFirstTime();
-    void CloseAddCashFirstTime(int i);
+    void CloseAddCashFirstTime(int i) override;
     void StopVideo();
     void OpenSettings();
     void CloseSettings();
@@ -86,16 +88,16 @@ class MainMenuHandler : public engine::Component {
     void RateUsButtonClick();
     void OpenPrivacyPolicy();
     void WatchRewardedVideo();
-    void OnWatchVideoSuccessfully();
+    void OnWatchVideoSuccessfully() override;
     void OnPlayBtnClick();
     void ToLevel();
-    void AddCash(int amount);
+    void AddCash(int amount) override;
 
     // Used by the ad manager and the cloud profile: the video and leaderboard buttons, and
     // what a merged record changes on the screen.
-    void EnableWatchVideoButton();
-    void EnableLeaderboardButton();
-    void ShowCash();
+    void EnableWatchVideoButton() override;
+    void EnableLeaderboardButton() override;
+    void ShowCash() override;
 
     static void describe(engine::TypeBuilder<MainMenuHandler>& t);
 

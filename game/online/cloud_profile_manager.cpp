@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
-#include "game/menus/main_menu_handler.h"
 #include "game/online/leaderboard_manager.h"
+#include "game/state/main_menu_link.h"
 #include "game/state/stored_form.h"
 #include "services/backend/backend_service.h"
 #include "services/backend/secure_random.h"
@@ -157,11 +157,11 @@ std::string CloudProfileManager::keepAside(const std::string& text, const std::s
 
 void CloudProfileManager::showMergeOnMainMenu(const MergeEffects& effects) {
     // Only a live main menu shows what the merge changed.
-    MainMenuHandler* menu = MainMenuHandler::instance.get();
+    MainMenuLink* menu = MainMenuLink::shown.get();
     if (!menu) return;
     if (effects.cashRaised) menu->ShowCash();
     if (effects.setPlayerName) menu->CloseName();
-    if (effects.nameTaken) menu->ShowName(menu->NameButton.get());
+    if (effects.nameTaken) menu->ShowStoredName();
     if (effects.firstTimeCleared) menu->CloseAddCashFirstTime(0);
 }
 
@@ -251,7 +251,8 @@ namespace {
 // digits, '-' and '_' that fits the back-end's limit is taken as it is.
 bool isInstallationId(const std::string& id) {
     return !id.empty() && id.size() <= 64 &&
-           id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
+           id.find_first_not_of(
+               "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
                std::string::npos;
 }
 
@@ -332,8 +333,7 @@ void CloudProfileManager::showLeaderboard(
     if (LeaderboardManager* view = LeaderboardManager::Instance.get())
         view->OnLeaderboardReadyEvent(stat, list);
     if (world().activeSceneName() == "MainMenu")
-        if (MainMenuHandler* menu = MainMenuHandler::instance.get())
-            menu->EnableLeaderboardButton();
+        if (MainMenuLink* menu = MainMenuLink::shown.get()) menu->EnableLeaderboardButton();
 }
 
 void CloudProfileManager::CustomIdLoginResultCallBack(const backend::LoginResult& result) {

@@ -5,12 +5,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/menus/main_menu_handler.h"
 #include "game/online/cloud_profile_manager.h"
 #include "game/online/online_time_manager.h"
 #include "game/online/time_text.h"
 #include "game/state/cash_credit.h"
 #include "game/state/game_manager.h"
+#include "game/state/main_menu_link.h"
 
 namespace game {
 
@@ -190,7 +190,7 @@ void DailyReward::rewardClicked() {
 
 void DailyReward::claimReward(int x) {
     world().log().info("YOU EARN " + std::to_string(x) + " REWARDS");
-    if (MainMenuHandler* menu = MainMenuHandler::instance.get()) {
+    if (MainMenuLink* menu = MainMenuLink::shown.get()) {
         menu->AddCash(x);
         return;
     }
