@@ -2,15 +2,16 @@
 
 #include "engine/core/world.h"
 #include "game/customise/surfaces.h"
-#include "game/gameplay/game_play_handler.h"
-#include "game/gameplay/scene_links.h"
+#include "game/state/game_manager.h"
 
 namespace game {
 
 void GetTextures::start() {
     const std::string& surface = gameObject().name();
-    GamePlayHandler* director = GamePlayHandler::instance.get();
-    GameData* data = links::record(director ? director->gdata : engine::AssetRef<GameData>());
+    // The run's one record: the game manager's, else the record asset every scene names.
+    GameManager* gm = GameManager::instance.get();
+    GameData* data = gm && gm->Gdata ? gm->Gdata.get()
+                                     : world().assets().load<GameData>(kStartingRecordPath).get();
     if (!data)
         world().log().error("Surface '" + surface +
                             "' has no player record to take its textures from");
