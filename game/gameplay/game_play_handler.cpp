@@ -10,8 +10,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/monetization_manager.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/physics/vehicle_controller.h"
 #include "engine/render/minimap.h"
 #include "engine/ui/canvas.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // that every shop shares.
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

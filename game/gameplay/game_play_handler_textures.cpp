@@ -4,9 +4,9 @@
 #include "engine/ui/button.h"
 #include "game/customise/get_textures.h"
 #include "game/customise/surfaces.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/look_ray.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "game/gameplay/things_name_display.h"
 #include "game/gameplay/time_handler.h"
 #include "game/gameplay/time_in_game.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void registerGameplayTypes(engine::Registry& registry) {
     engine::registerType<ThingsNameDisplay>(registry, "ThingsNameDisplay");
     engine::registerType<TimeHandler>(registry, "TimeHandler");
     engine::registerType<TimeInGame>(registry, "TimeInGame");
+    engine::registerType<UIManager>(registry, "UIManager");
 }
 
 }  // namespace game

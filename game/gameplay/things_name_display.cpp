@@ -3,8 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/look_ray.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

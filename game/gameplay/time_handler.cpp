@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/world.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

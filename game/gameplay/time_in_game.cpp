@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "game/economy/ui_manager.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

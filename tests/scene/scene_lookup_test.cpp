@@ -2,7 +2,7 @@
 // button, and the world object must be the one found, even while the shop shows its button.
 #include <gtest/gtest.h>
 
-#include "game/economy/ui_manager.h"
+#include "game/gameplay/ui_manager.h"
 #include "tests/scene/scene_fixture.h"
 
 using scene_test::ShippedScene;

@@ -22,9 +22,9 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/cafe/clear_garbage.h"
 #include "game/cafe/customer_wandering.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/interact.h"
+#include "game/gameplay/ui_manager.h"
 #include "tests/scene/scene_fixture.h"
 
 using scene_test::ShippedScene;

@@ -12,8 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
+#include "game/gameplay/ui_manager.h"
 #include "game/state/game_data.h"
 #include "game/state/game_manager.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "apps/cafe/game_app.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
+#include "game/gameplay/ui_manager.h"
 #include "game/state/game_manager.h"
 #include "tests/support/test_world.h"
 

@@ -11,8 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace world_test {
 

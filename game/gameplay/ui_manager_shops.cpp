@@ -3,9 +3,9 @@
 // the computer shop and the café's logo at the logo designer.
 #include "engine/core/world.h"
 #include "game/economy/store_catalogue.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // buttons of owned things as they show them.
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // controls back; in level 3, whose goal is to decorate the café, it also ends the level.
 #include "engine/core/world.h"
 #include "game/customise/touch_to_get_texture.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "game/economy/ui_manager.h"
 #include "game/gameplay/scene_links.h"
+#include "game/gameplay/ui_manager.h"
 #include "game/state/cash_credit.h"
 
 namespace game {

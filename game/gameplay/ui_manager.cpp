@@ -1,4 +1,4 @@
-#include "game/economy/ui_manager.h"
+#include "game/gameplay/ui_manager.h"
 
 #include <algorithm>
 #include <limits>
