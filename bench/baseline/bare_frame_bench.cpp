@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/baseline/headless_game.h"
+#include "bench/gameplay/bench_game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_internal.h"  // the game's own mesh and crowd, to copy from
@@ -40,8 +40,8 @@ namespace {
 using engine::Vec3;
 using engine::WorldShape;
 
-using bench_headless::Game;
-using bench_headless::kFrame;
+using bench_game::Game;
+using bench_game::kFrame;
 constexpr float kFixedStep = 0.02f;
 
 btVector3 bt(Vec3 v) {
@@ -338,9 +338,9 @@ double secondsOf(const std::function<void()>& work) {
 // the benchmark's own time is the game's 60 frames. Both are timed in processor time of this
 // thread, which a busy machine disturbs far less than the wall clock.
 static void BM_Level8GameBesideBareLibraries(benchmark::State& state) {
-    Game g;
+    Game g(false);
     if (!g.app) return state.SkipWithError(g.error.c_str());
-    if (!g.play(8, bench_headless::tenCustomers(), 20))
+    if (!g.playBusiness(8, bench_game::tenCustomers(), 20))
         return state.SkipWithError("no level director");
     Loops loops = watchDestinations(g, 60 * 60);
     std::unique_ptr<Bare> bare = copyOf(g.app->world(), loops);

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "bench/baseline/headless_game.h"
+#include "bench/gameplay/bench_game.h"
 
-using bench_headless::Game;
-using bench_headless::kFrame;
+using bench_game::Game;
+using bench_game::kFrame;
 
 namespace {
 
@@ -44,9 +44,9 @@ void timeFrames(benchmark::State& state, Game& g) {
 }  // namespace
 
 static void BM_HeadlessLevel(benchmark::State& state) {
-    Game g;
+    Game g(false);
     if (!g.app) return state.SkipWithError(g.error.c_str());
-    if (!g.play(static_cast<int>(state.range(0)), bench_headless::tenCustomers(), 5))
+    if (!g.playBusiness(static_cast<int>(state.range(0)), bench_game::tenCustomers(), 5))
         return state.SkipWithError("no level director");
     timeFrames(state, g);
 }
@@ -57,7 +57,7 @@ BENCHMARK(BM_HeadlessLevel)
     ->Unit(benchmark::kMicrosecond);
 
 static void BM_HeadlessMainMenu(benchmark::State& state) {
-    Game g;
+    Game g(false);
     if (!g.app) return state.SkipWithError(g.error.c_str());
     g.frames(300);
     timeFrames(state, g);
@@ -69,9 +69,9 @@ BENCHMARK(BM_HeadlessMainMenu)->Iterations(3600)->UseManualTime()->Unit(benchmar
 // highest can stand above both ends while the log's capture fills to its limit.
 static void BM_Level8MemoryOverGameHours(benchmark::State& state) {
     for (auto _ : state) {
-        Game g;
+        Game g(false);
         if (!g.app) return state.SkipWithError(g.error.c_str());
-        if (!g.play(8, bench_headless::tenCustomers(), 5))
+        if (!g.playBusiness(8, bench_game::tenCustomers(), 5))
             return state.SkipWithError("no level director");
         const int hour = static_cast<int>(3600 / kFrame);
         g.frames(hour);

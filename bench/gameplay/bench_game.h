@@ -1,5 +1,6 @@
 #pragma once
-// The game itself (cafe::GameApp) on a fresh data folder, for the gameplay benchmarks.
+// The game itself (cafe::GameApp) on a fresh data folder, headless or in a window, for the
+// gameplay and baseline benchmarks.
 #include <cstdlib>
 #include <memory>
 #include <string>
