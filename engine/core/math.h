@@ -50,6 +50,18 @@ constexpr float dot(Vec3 a, Vec3 b) {
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+// An angle in degrees brought into [-180, 180).
+inline float signedDegrees(float d) {
+    d = std::fmod(d + 180.0f, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d - 180.0f;
+}
+
+// The heading of a direction about the up axis, in degrees: 0 along +z, 90 along +x.
+inline float headingDegrees(Vec3 v) {
+    return std::atan2(v.x, v.z) * kRadToDeg;
+}
+
 inline float length(Vec3 v) {
     return std::sqrt(dot(v, v));
 }

@@ -11,12 +11,6 @@
 
 namespace engine {
 
-static float wrap180(float deg) {
-    deg = std::fmod(deg + 180.0f, 360.0f);
-    if (deg < 0) deg += 360.0f;
-    return deg - 180.0f;
-}
-
 static Vec3 flat(Vec3 v) {
     return normalize(Vec3{v.x, 0, v.z});
 }
@@ -49,7 +43,7 @@ void FirstPersonController::update(float dt) {
     float pitchTurn = -lookY * lookSensitivity + mouse.y * mouseSensitivity;
     if (yawTurn != 0 || pitchTurn != 0) {
         Vec3 e = look.localEulerAngles();
-        float pitch = std::clamp(wrap180(e.x) + pitchTurn, minPitch, maxPitch);
+        float pitch = std::clamp(signedDegrees(e.x) + pitchTurn, minPitch, maxPitch);
         look.setLocalRotation(Quat::euler(pitch, e.y + yawTurn, e.z));
     }
 

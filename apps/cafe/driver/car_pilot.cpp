@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "apps/cafe/driver/driver.h"
@@ -20,13 +19,14 @@
 namespace cafe {
 
 using engine::GameObject;
+using engine::headingDegrees;
 using engine::Key;
+using engine::signedDegrees;
 using engine::Value;
 using engine::Vec3;
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kNear = 4.0f;       // metres from the object's foot: stopped "near" it
 constexpr float kCruise = 32.0f;    // km/h on a straight road
 constexpr float kCorner = 13.0f;    // km/h through a sharp turn
@@ -36,16 +36,6 @@ constexpr float kProbe = 3.0f;      // metres from the car's middle to where it 
 
 float flat(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-float wrapDegrees(float d) {
-    d = std::fmod(d + 180.0f, 360.0f);
-    if (d < 0) d += 360.0f;
-    return d - 180.0f;
-}
-
-float yawOf(Vec3 v) {
-    return std::atan2(v.x, v.z) * kRadToDeg;
 }
 
 // Keys as a driver's fingers hold them: a steady share of a digital key comes from pressing it
@@ -151,8 +141,8 @@ void Drive::steerTowards(Vec3 pos, float err, float left) {
     Vec3 aim = route_[next_];
     float want = kCruise;
     if (next_ + 1 < route_.size()) {
-        float turn =
-            std::fabs(wrapDegrees(yawOf(route_[next_ + 1] - aim) - yawOf(aim - route_[next_ - 1])));
+        float turn = std::fabs(signedDegrees(headingDegrees(route_[next_ + 1] - aim) -
+                                             headingDegrees(aim - route_[next_ - 1])));
         float corner = turn > 40.0f ? kCorner : kCruise;
         want = std::min(want,
                         std::sqrt(corner * corner / 12.96f + 2 * kBraking * flat(pos, aim)) * 3.6f);
@@ -202,7 +192,8 @@ Value Drive::run() {
         while (next_ + 1 < route_.size() && flat(pos, route_[next_]) < kLookAhead)
             ++next_;
         float left = remaining(pos);
-        float err = wrapDegrees(yawOf(route_[next_] - pos) - yawOf(t.forward()));
+        float err =
+            signedDegrees(headingDegrees(route_[next_] - pos) - headingDegrees(t.forward()));
         if (flat(pos, goal) < kNear) {
             // There: brake to a stop.
             steer_.set(0);

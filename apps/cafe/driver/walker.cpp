@@ -27,13 +27,15 @@
 namespace cafe {
 
 using engine::GameObject;
+using engine::headingDegrees;
+using engine::signedDegrees;
 using engine::Value;
 using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+using engine::kRadToDeg;
 
 float flatDistance(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -47,16 +49,6 @@ float pathLength(Vec3 from, const std::vector<Vec3>& corners, size_t next) {
         at = corners[i];
     }
     return len;
-}
-
-float wrapDegrees(float d) {
-    d = std::fmod(d + 180.0f, 360.0f);
-    if (d < 0) d += 360.0f;
-    return d - 180.0f;
-}
-
-float yawOf(Vec3 v) {
-    return std::atan2(v.x, v.z) * kRadToDeg;
 }
 
 // Degrees below the horizon (positive looks down, as the head's pitch counts).
@@ -299,7 +291,7 @@ bool Walk::walkFrame(const Thumbs& t) {
     else
         stick_.moveTo({t.stickCenter.x + s.x * t.stickReach, t.stickCenter.y - s.y * t.stickReach});
     // Look where the feet go, level with the horizon.
-    turnHead(t, wrapDegrees(yawOf(dir) - yawOf(fwd)), -pitchOf(fwd));
+    turnHead(t, signedDegrees(headingDegrees(dir) - headingDegrees(fwd)), -pitchOf(fwd));
     return false;
 }
 
@@ -405,7 +397,7 @@ Value Walk::run() {
             Vec3 to = *goal_.aim - eye();
             GameObject* head = walker_->child(0);
             Vec3 fwd = head ? head->transform().forward() : walker_->transform().forward();
-            float yawErr = wrapDegrees(yawOf(to) - yawOf(fwd));
+            float yawErr = signedDegrees(headingDegrees(to) - headingDegrees(fwd));
             float pitchErr = pitchOf(to) - pitchOf(fwd);
             bool aimed = std::fabs(yawErr) < 1.5f && std::fabs(pitchErr) < 1.5f;
             if (aimed && facingTarget()) return answer(true, "");
