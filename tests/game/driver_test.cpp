@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/game_options.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -13,13 +14,8 @@ namespace {
 class DriverSession : public ::testing::Test {
   protected:
     void SetUp() override {
-        cafe::Options o;
-        o.headless = true;
+        cafe::Options o = testing_support::headlessGameOptions(dir.path(), 7);
         o.script = "-";
-        o.dataDir = dir.path();
-        o.assetsDir = std::string(CAFE_SOURCE_DIR) + "/assets";
-        o.seed = 7;
-        o.seedGiven = true;
         std::string error;
         app = cafe::GameApp::create(o, "cafe", error);
         ASSERT_TRUE(app) << error;

@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/game_options.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -76,14 +77,9 @@ engine::Component* controlOf(engine::GameObject& o) {
 class ScreenLayout : public ::testing::TestWithParam<WindowSize> {
   protected:
     void SetUp() override {
-        cafe::Options o;
-        o.headless = true;
+        cafe::Options o = testing_support::headlessGameOptions(dir.path(), 3);
         o.script = "-";
-        o.dataDir = dir.path();
-        o.assetsDir = std::string(CAFE_SOURCE_DIR) + "/assets";
         o.backend = "off";
-        o.seed = 3;
-        o.seedGiven = true;
         std::string error;
         app = cafe::GameApp::create(o, "cafe", error);
         ASSERT_TRUE(app) << error;

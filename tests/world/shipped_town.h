@@ -11,6 +11,7 @@
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/state/game_manager.h"
+#include "tests/support/game_options.h"
 #include "tests/support/test_world.h"
 
 namespace world_test {
@@ -20,12 +21,7 @@ using engine::Vec3;
 class ShippedTown : public ::testing::Test {
   public:
     void SetUp() override {
-        cafe::Options o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.assetsDir = CAFE_SOURCE_DIR "/assets";
-        o.seed = 1;
-        o.seedGiven = true;
+        cafe::Options o = testing_support::headlessGameOptions(data.path(), 1);
         o.ads = "none";
         o.backend = "off";
         std::string error;

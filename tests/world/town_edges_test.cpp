@@ -16,6 +16,7 @@
 #include "game/gameplay/game_play_handler.h"
 #include "game/state/game_data.h"
 #include "game/state/game_manager.h"
+#include "tests/support/game_options.h"
 #include "tests/support/test_world.h"
 
 namespace world_test {
@@ -29,13 +30,8 @@ constexpr float kHalfX = 85, kHalfZ = 65;
 class TownEdges : public ::testing::Test {
   protected:
     void SetUp() override {
-        cafe::Options o;
-        o.headless = true;
+        cafe::Options o = testing_support::headlessGameOptions(data.path(), 1);
         o.script = "-";
-        o.dataDir = data.path();
-        o.assetsDir = CAFE_SOURCE_DIR "/assets";
-        o.seed = 1;
-        o.seedGiven = true;
         o.ads = "none";
         o.backend = "off";
         std::string error;
