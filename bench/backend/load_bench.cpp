@@ -22,11 +22,13 @@
 #include <mutex>
 #include <thread>
 
+#include "bench/backend/bench_postgres.h"
 #include "engine/net/http_client.h"
 #include "engine/net/url.h"
 #include "services/backend/backend_host.h"
 #include "services/backend/backend_wire.h"
 #include "services/backend/http_backend.h"
+#include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_db.h"
 #include "tests/backend/raw_peer.h"
 #include "tests/support/test_world.h"
@@ -343,18 +345,28 @@ int boardPlayers() {
     return n ? std::max(1000, std::atoi(n)) : 1'000'000;
 }
 
+// The board on SQLite (a file of the embedded default's kind) or on PostgreSQL.
 struct Board {
-    Board() {
-        seedBoard(dir.path() + "/board.sqlite3", players);
+    explicit Board(bool postgres) {
         backend::ServerOptions o;
         o.threads = 8;
-        host = std::make_unique<backend::BackendHost>(dir.path() + "/board.sqlite3",
-                                                      benchSettings(), o);
+        if (postgres) {
+            pg = std::make_unique<bench_support::BenchPostgres>();
+            std::string url = pg->freshSchemaUrl();
+            bench_support::seedPostgresBoard(url, players);
+            host = std::make_unique<backend::BackendHost>(
+                std::make_unique<backend::PostgresStore>(url), benchSettings(), o);
+        } else {
+            seedBoard(dir.path() + "/board.sqlite3", players);
+            host = std::make_unique<backend::BackendHost>(dir.path() + "/board.sqlite3",
+                                                          benchSettings(), o);
+        }
         std::string error;
         if (!host->server.start(error)) std::abort();
     }
     int players = boardPlayers();
     testing_support::TempDir dir;
+    std::unique_ptr<bench_support::BenchPostgres> pg;
     std::unique_ptr<backend::BackendHost> host;
 };
 
@@ -373,10 +385,11 @@ httplib::Headers bearer(const std::string& token) {
 
 // The first page, the last page (by cursor) and, for comparison, the last page counted
 // from the top in the store (as pages were read before cursors); then four clients read
-// deep pages in a loop while another posts other players' scores.
+// deep pages in a loop while another posts other players' scores. On SQLite and on
+// PostgreSQL (CAFE_BENCH_PG_URL, or a throwaway server), side by side.
 void BM_MillionPlayerBoard(benchmark::State& state) {
     for (auto _ : state) {
-        Board board;
+        Board board(state.range(0) == 1);
         auto& store = board.host->store;
         auto t0 = Clock::now();
         int lastRow = board.players - 100;  // the last page's first row
@@ -448,7 +461,13 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
             pagesRead.load() / std::chrono::duration<double>(over).count();
     }
 }
-BENCHMARK(BM_MillionPlayerBoard)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MillionPlayerBoard)
+    ->ArgName("postgres")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // ---- the game's own fetch against a hostile time server -------------------------------------
 
