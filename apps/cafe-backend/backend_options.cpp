@@ -5,7 +5,8 @@
 namespace cafe_backend {
 
 std::string usage() {
-    return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS] [--db FILE]\n"
+    return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS]\n"
+           "                    [--database sqlite:PATH|postgresql://...] [--db FILE]\n"
            "                    [--threads N] [--session-hours N] [--time-zone ZONE]\n"
            "                    [--stat-bounds NAME=MIN:MAX]... [--connections-per-address N]\n"
            "                    [--logins-per-minute N] [--accounts-per-hour N]\n"
@@ -16,7 +17,10 @@ std::string usage() {
            "  --title ID         the game title to serve (logins naming another are refused)\n"
            "  --port N           the port (default 8080; 0 picks a free one)\n"
            "  --bind ADDRESS     the address to listen on (default 127.0.0.1)\n"
-           "  --db FILE          the SQLite database (default cafe-backend.sqlite3)\n"
+           "  --database URL     the database: sqlite:PATH, a SQLite file (the default is\n"
+           "                     sqlite:cafe-backend.sqlite3), or postgresql://USER@HOST:PORT/DB\n"
+           "                     (keep the password in PGPASSFILE or PGPASSWORD, not the URL)\n"
+           "  --db FILE          the same as --database sqlite:FILE\n"
            "  --threads N        request threads (default 8)\n"
            "  --session-hours N  how long a login stays valid (default 24)\n"
            "  --time-zone ZONE   the time endpoint's zone: UTC, UTC+HH:MM or UTC-HH:MM\n"
@@ -111,8 +115,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.quiet = true;
         } else if (a == "--title") {
             ok = text(o.api.titleId);
-        } else if (a == "--db") {
+        } else if (a == "--database") {
             ok = text(o.database);
+        } else if (a == "--db") {
+            std::string file;
+            ok = text(file);
+            if (ok && file.empty()) {
+                error = "--db needs a file name";
+                ok = false;
+            }
+            o.database = "sqlite:" + file;
         } else if (a == "--bind") {
             ok = text(o.server.bindAddress);
         } else if (a == "--port") {

@@ -74,7 +74,7 @@ std::string errorBody(const std::string& code, const std::string& message) {
     return engine::toJson(body);
 }
 
-BackendApi::BackendApi(BackendStore& store, ApiSettings settings)
+BackendApi::BackendApi(Store& store, ApiSettings settings)
     : store_(store),
       settings_(std::move(settings)),
       sessions_(settings_.sessionLifetimeSeconds, settings_.maxSessions),
