@@ -10,7 +10,7 @@
 namespace cafe_backend {
 
 struct Options {
-    std::string database = "cafe-backend.sqlite3";
+    std::string database = "sqlite:cafe-backend.sqlite3";  // a URL (store_factory.h)
     services::backend::ServerOptions server;
     services::backend::ApiSettings api;
     bool quiet = false;

@@ -309,7 +309,7 @@ BENCHMARK(BM_Saves)
 
 // A database with `players` accounts on the board (scores with ties), written directly.
 void seedBoard(const std::string& file, int players) {
-    { backend::BackendStore schema(file); }
+    { backend::SqliteStore schema(file); }
     backend::Db db(file);
     // Written in place: a million rows in one transaction would pile up in a write-ahead
     // log. The store turns the log back on when it opens the file.

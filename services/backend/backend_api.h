@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "services/backend/backend_store.h"
+#include "services/backend/api_counters.h"
 #include "services/backend/rate_limiter.h"
 #include "services/backend/session_table.h"
+#include "services/backend/store.h"
 
 namespace services::backend {
 
@@ -63,11 +64,12 @@ std::string errorBody(const std::string& code, const std::string& message);
 
 class BackendApi {
   public:
-    BackendApi(BackendStore& store, ApiSettings settings);
+    BackendApi(Store& store, ApiSettings settings);
     // Never throws: every failure becomes an error answer.
     ApiResponse handle(const ApiRequest& request);
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
+    ApiCounters counters;
 
   private:
     int64_t now() const;
@@ -89,7 +91,7 @@ class BackendApi {
     ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
     void checkTitle(const std::string& titleId) const;
 
-    BackendStore& store_;
+    Store& store_;
     ApiSettings settings_;
     SessionTable sessions_;
     RateLimiter logins_;
