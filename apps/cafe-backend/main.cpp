@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     services::backend::BackendApi api(*store, options->api);
     api.onInternalError = [log](const std::string& line) { log("error: " + line); };
     if (!options->quiet) options->server.log = log;
+    options->server.healthy = [&store] { return store->healthy(); };
     services::backend::BackendServer server(api, options->server);
     if (!server.start(error)) {
         std::cerr << "cafe-backend: " << error << "\n";

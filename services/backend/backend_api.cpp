@@ -106,10 +106,16 @@ std::optional<LoginOutcome> BackendApi::login(const std::string& address, IdKind
         return e;
     };
     int64_t retry = 0;
-    if (!logins_.allow(address, nowMs(), &retry)) throw tooMany("logins", retry);
+    if (!logins_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedLogins);
+        throw tooMany("logins", retry);
+    }
     auto found = store_.login(kind, id, false, now(), model, os);
     if (found || !create) return found;
-    if (!accounts_.allow(address, nowMs(), &retry)) throw tooMany("new accounts", retry);
+    if (!accounts_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedAccounts);
+        throw tooMany("new accounts", retry);
+    }
     return store_.login(kind, id, true, now(), model, os);
 }
 
@@ -153,6 +159,7 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             out.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
         return out;
     } catch (const std::exception& e) {
+        ApiCounters::add(counters.internalErrors);
         if (onInternalError) onInternalError(r.path + ": " + e.what());
         return ApiResponse{500, errorBody(wire::kInternalError, "the server could not do this"),
                            "application/json"};
@@ -184,6 +191,7 @@ ApiResponse BackendApi::finishLogin(const std::optional<LoginOutcome>& outcome) 
     out.set("newlyCreated", outcome->newlyCreated);
     out.set("sessionToken", sessions_.open(outcome->playerId, now()));
     out.set("sessionExpiresIn", sessions_.lifetimeSeconds());
+    ApiCounters::add(counters.loginsIssued);
     return json(out);
 }
 

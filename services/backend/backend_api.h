@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/backend/api_counters.h"
 #include "services/backend/rate_limiter.h"
 #include "services/backend/session_table.h"
 #include "services/backend/store.h"
@@ -68,6 +69,7 @@ class BackendApi {
     ApiResponse handle(const ApiRequest& request);
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
+    ApiCounters counters;
 
   private:
     int64_t now() const;

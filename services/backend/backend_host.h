@@ -19,11 +19,17 @@ struct BackendHost {
         : owned(std::move(database)),
           store(*owned),
           api(store, std::move(apiSettings)),
-          server(api, std::move(serverOptions)) {}
+          server(api, checkingHealth(std::move(serverOptions), store)) {}
     // Over a SQLite file (":memory:" forgets at exit). Throws DbError when it can't be used.
     BackendHost(const std::string& sqliteFile, ApiSettings apiSettings, ServerOptions serverOptions)
         : BackendHost(std::make_unique<SqliteStore>(sqliteFile), std::move(apiSettings),
                       std::move(serverOptions)) {}
+
+    // The health check asks the store, unless the options say otherwise.
+    static ServerOptions checkingHealth(ServerOptions o, Store& s) {
+        if (!o.healthy) o.healthy = [&s] { return s.healthy(); };
+        return o;
+    }
 
     std::unique_ptr<Store> owned;
     Store& store;

@@ -20,6 +20,10 @@
 //        "start" counts from the top (up to 10,000); "after" is an earlier page's "next",
 //        which a full page carries, and goes on from there at any depth.
 //   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
+//
+// For whoever runs the servers, not the game:
+//   GET  /healthz  -> 200 "ok" while the database answers, 503 otherwise
+//   GET  /metrics  -> the server's counters, Prometheus text format (to allowed addresses)
 namespace services::backend::wire {
 
 inline constexpr const char* kLoginCustomId = "/v1/login/custom-id";
@@ -31,6 +35,8 @@ inline constexpr const char* kUpdateUserData = "/v1/player/user-data/update";
 inline constexpr const char* kUpdateStatistics = "/v1/player/statistics/update";
 inline constexpr const char* kGetLeaderboard = "/v1/leaderboard/get";
 inline constexpr const char* kTime = "/BrightmoorTime.php";
+inline constexpr const char* kHealth = "/healthz";
+inline constexpr const char* kMetrics = "/metrics";
 
 // Error codes.
 inline constexpr const char* kInvalidRequest = "InvalidRequest";  // not a JSON object

@@ -39,7 +39,11 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
                                          "--connections-per-address",
                                          "7",
                                          "--logins-per-minute",
-                                         "12"},
+                                         "12",
+                                         "--trusted-proxy",
+                                         "10.0.0.1,10.0.0.2",
+                                         "--metrics-from",
+                                         "10.9.0.0/16"},
                                         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->api.titleId, "T");
@@ -54,10 +58,16 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     EXPECT_EQ(o->api.statisticBounds.at("Laps"), (std::pair<int32_t, int32_t>{0, 9}));
     EXPECT_EQ(o->server.maxConnectionsPerAddress, 7u);
     EXPECT_EQ(o->api.loginsPerAddress.perMinute, 12);
+    EXPECT_TRUE(o->server.trustedProxies.contains("10.0.0.2"));
+    EXPECT_FALSE(o->server.trustedProxies.contains("127.0.0.1"));
+    EXPECT_TRUE(o->server.metricsFrom.contains("10.9.8.7"));
+    EXPECT_FALSE(o->server.metricsFrom.contains("127.0.0.1"));  // named, it replaces loopback
     // Without them, the defaults: UTC and the score's bounds.
     auto plain = cafe_backend::parseOptions({"cafe-backend", "--title", "T"}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->api.timeZoneOffsetMinutes, 0);
+    EXPECT_TRUE(plain->server.trustedProxies.empty());
+    EXPECT_TRUE(plain->server.metricsFrom.contains("127.0.0.1"));
     EXPECT_EQ(plain->database, "sqlite:cafe-backend.sqlite3");
     auto pg = cafe_backend::parseOptions(
         {"cafe-backend", "--title", "T", "--database", "postgresql://cafe@db:5432/cafe"}, error);
@@ -76,6 +86,8 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
              {"cafe-backend", "--title", "T", "--time-zone", "UTC+5"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S=9:1"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S"},
+             {"cafe-backend", "--title", "T", "--trusted-proxy", "proxy.local"},
+             {"cafe-backend", "--title", "T", "--metrics-from", "10.0.0.0/40"},
              {"cafe-backend", "--title", "T", "--verbose"}}) {
         error.clear();
         EXPECT_FALSE(cafe_backend::parseOptions(bad, error)) << bad.back();
