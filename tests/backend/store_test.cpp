@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "services/backend/pg_db.h"
+#include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_store.h"
 #include "services/backend/store_factory.h"
 #include "tests/backend/store_fixture.h"
@@ -509,6 +510,35 @@ TEST(PostgresStore, InstancesStartingAtOnceMakeOneSchemaAndANewerOneIsRefused) {
         ADD_FAILURE() << "a newer database was opened";
     } catch (const services::backend::DbError& e) {
         EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+    }
+    store_testing::dropPostgresSchema(schema);
+}
+
+TEST(PostgresStore, ConnectionsTheServerDroppedAreReplacedNotFailed) {
+    std::string schema;
+    std::string url = store_testing::postgresSchemaUrl(schema);
+    if (url.empty()) GTEST_FAIL() << store_testing::kNoServer;
+    // Its connections named for the schema, so only this test's are cut.
+    url += "&application_name=" + schema;
+    {
+        services::backend::PostgresStore s(url, 4);
+        std::string p = login(s, IdKind::CustomId, "kept");
+        ASSERT_TRUE(s.updateUserData(p, {{"GameData", "1"}}, 5, 1));
+        // What a server restart does to every idle connection of the pool.
+        services::backend::PgConnection admin(store_testing::baseUrl());
+        admin.query(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+            "WHERE application_name = $1",
+            {schema});
+        for (int i = 0; i < 200; ++i) {
+            auto left = admin.query(
+                "SELECT count(*) FROM pg_stat_activity WHERE application_name = $1", {schema});
+            if (left.integer(0, 0) == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(s.updateUserData(p, {{"GameData", "2"}}, 5, 2));
+        EXPECT_EQ(s.userData(p), (services::backend::Entries{{"GameData", "2"}}));
+        EXPECT_TRUE(s.healthy());
     }
     store_testing::dropPostgresSchema(schema);
 }
