@@ -4,12 +4,11 @@
 
 #include <cerrno>
 #include <stdexcept>
-#include <vector>
 
 namespace services::backend {
 
-std::string randomHex(size_t bytes) {
-    std::vector<unsigned char> buf(bytes);
+std::string randomBytes(size_t bytes) {
+    std::string buf(bytes, '\0');
     size_t filled = 0;
     while (filled < bytes) {
         ssize_t n = ::getrandom(buf.data() + filled, bytes - filled, 0);
@@ -19,10 +18,16 @@ std::string randomHex(size_t bytes) {
         }
         filled += static_cast<size_t>(n);
     }
+    return buf;
+}
+
+std::string randomHex(size_t bytes) {
+    std::string buf = randomBytes(bytes);
     static const char* digits = "0123456789abcdef";
     std::string out;
     out.reserve(bytes * 2);
-    for (unsigned char b : buf) {
+    for (char c : buf) {
+        auto b = static_cast<unsigned char>(c);
         out += digits[b >> 4];
         out += digits[b & 15];
     }
