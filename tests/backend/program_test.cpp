@@ -2,6 +2,7 @@
 // cleanly on SIGTERM with its data on disk.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,11 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
                                          "--connections-per-address",
                                          "7",
                                          "--logins-per-minute",
-                                         "12"},
+                                         "12",
+                                         "--access-minutes",
+                                         "5",
+                                         "--token-keys",
+                                         "/etc/cafe/keys"},
                                         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->api.titleId, "T");
@@ -54,10 +59,14 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     EXPECT_EQ(o->api.statisticBounds.at("Laps"), (std::pair<int32_t, int32_t>{0, 9}));
     EXPECT_EQ(o->server.maxConnectionsPerAddress, 7u);
     EXPECT_EQ(o->api.loginsPerAddress.perMinute, 12);
+    EXPECT_EQ(o->api.accessTokenSeconds, 300);
+    EXPECT_EQ(o->tokenKeysFile, "/etc/cafe/keys");
     // Without them, the defaults: UTC and the score's bounds.
     auto plain = cafe_backend::parseOptions({"cafe-backend", "--title", "T"}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->api.timeZoneOffsetMinutes, 0);
+    EXPECT_EQ(plain->api.accessTokenSeconds, 15 * 60);
+    EXPECT_TRUE(plain->tokenKeysFile.empty());
     EXPECT_EQ(plain->api.statisticBounds.at("TotalScore"),
               (std::pair<int32_t, int32_t>{0, 100'000'000}));
     for (auto bad : std::vector<std::vector<std::string>>{
@@ -69,6 +78,8 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
              {"cafe-backend", "--title", "T", "--time-zone", "UTC+5"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S=9:1"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S"},
+             {"cafe-backend", "--title", "T", "--access-minutes", "0"},
+             {"cafe-backend", "--title", "T", "--token-keys"},
              {"cafe-backend", "--title", "T", "--verbose"}}) {
         error.clear();
         EXPECT_FALSE(cafe_backend::parseOptions(bad, error)) << bad.back();
@@ -111,4 +122,34 @@ TEST(BackendProgram, ServesUntilSigtermAndLeavesItsDatabase) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(db));
+}
+
+TEST(BackendProgram, RefusesToStartWithAKeyFileOthersCanRead) {
+    testing_support::TempDir dir;
+    std::string keys = dir.write("keys", "k1 " + std::string(64, 'a') + " current\n");
+    ASSERT_EQ(::chmod(keys.c_str(), 0644), 0);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", "--db",
+                (dir.path() + "/db.sqlite3").c_str(), "--token-keys", keys.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string message;
+    char c;
+    while (::read(err[0], &c, 1) == 1)
+        message += c;
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(message.find("chmod 600"), std::string::npos) << message;
+    // Nothing was served, so nothing was made.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/db.sqlite3"));
 }
