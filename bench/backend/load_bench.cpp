@@ -6,6 +6,9 @@
 //   CAFE_BENCH_BACKEND=http://127.0.0.1:8080 ./build/bench/backend/bench_backend_load
 //       --benchmark_filter='Slow|GameLike|Saves'   (one command line)
 //
+// The million-player board needs about 0.6 GB of disk: bench/backend/million_board.sh
+// runs it with its database in a folder of its own that goes however the run ends.
+//
 // With CAFE_BENCH_BACKEND the scenes that need no seeded database play against that
 // server instead (another build of it, say); it must serve the title "BENCH" and let one
 // address log in often (--logins-per-minute, --accounts-per-hour).
@@ -306,7 +309,7 @@ BENCHMARK(BM_Saves)
 
 // A database with `players` accounts on the board (scores with ties), written directly.
 void seedBoard(const std::string& file, int players) {
-    { backend::BackendStore schema(file); }
+    { backend::SqliteStore schema(file); }
     backend::Db db(file);
     // Written in place: a million rows in one transaction would pile up in a write-ahead
     // log. The store turns the log back on when it opens the file.
@@ -393,7 +396,7 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
         const std::string last =
             R"({"statistic":"TotalScore","after":")" + cursor + R"(","maxRows":100})";
         Latencies firstPage, lastPage;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             auto a = Clock::now();
             auto r = http.Post(wire::kGetLeaderboard, bearer(token), first, "application/json");
             firstPage.add(Clock::now() - a);
@@ -406,7 +409,9 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
                 std::abort();
         }
         state.counters["players"] = board.players;
+        state.counters["first_page_p50_ms"] = firstPage.percentile(50);
         state.counters["first_page_p99_ms"] = firstPage.percentile(99);
+        state.counters["last_page_p50_ms"] = lastPage.percentile(50);
         state.counters["last_page_p99_ms"] = lastPage.percentile(99);
 
         std::atomic<bool> stop{false};
@@ -416,6 +421,9 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
             readers.emplace_back([&] {
                 httplib::Client c(board.host->server.baseUrl());
                 c.set_keep_alive(true);
+                // Without it each page waits out a delayed ACK (~40 ms) and the readers
+                // hardly read at all.
+                c.set_tcp_nodelay(true);
                 std::string mine = tokenFor(c, "deep-" + std::to_string(pagesRead.fetch_add(0)));
                 while (!stop) {
                     c.Post(wire::kGetLeaderboard, bearer(mine), last, "application/json");
@@ -441,6 +449,7 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
         stop = true;
         for (auto& t : readers)
             t.join();
+        state.counters["update_p50_ms_under_deep_reads"] = updates.percentile(50);
         state.counters["update_p99_ms_under_deep_reads"] = updates.percentile(99);
         state.counters["updates_per_s"] =
             static_cast<double>(updates.count()) / std::chrono::duration<double>(over).count();

@@ -124,10 +124,16 @@ std::optional<LoginOutcome> BackendApi::login(const std::string& address, IdKind
         return e;
     };
     int64_t retry = 0;
-    if (!logins_.allow(address, nowMs(), &retry)) throw tooMany("logins", retry);
+    if (!logins_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedLogins);
+        throw tooMany("logins", retry);
+    }
     auto found = store_.login(kind, id, false, now(), model, os);
     if (found || !create) return found;
-    if (!accounts_.allow(address, nowMs(), &retry)) throw tooMany("new accounts", retry);
+    if (!accounts_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedAccounts);
+        throw tooMany("new accounts", retry);
+    }
     return store_.login(kind, id, true, now(), model, os);
 }
 
@@ -173,6 +179,7 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             out.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
         return out;
     } catch (const std::exception& e) {
+        ApiCounters::add(counters.internalErrors);
         if (onInternalError) onInternalError(r.path + ": " + e.what());
         return ApiResponse{500, errorBody(wire::kInternalError, "the server could not do this"),
                            "application/json"};
@@ -244,6 +251,7 @@ ApiResponse BackendApi::refreshSession(const std::string& /*player*/, const ApiR
     out.set("sessionExpiresIn", accessEnds - at);
     out.set("refreshToken", s.sessionId + "." + secret);
     out.set("refreshExpiresIn", s.expiresAt - at);
+    ApiCounters::add(counters.refreshesIssued);
     return json(out);
 }
 
@@ -273,6 +281,7 @@ ApiResponse BackendApi::finishLogin(const std::optional<LoginOutcome>& outcome) 
     out.set("playerId", outcome->playerId);
     out.set("newlyCreated", outcome->newlyCreated);
     openSession(outcome->playerId, out);
+    ApiCounters::add(counters.loginsIssued);
     return json(out);
 }
 

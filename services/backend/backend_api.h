@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "engine/core/value.h"
-#include "services/backend/store.h"
+#include "services/backend/api_counters.h"
 #include "services/backend/rate_limiter.h"
+#include "services/backend/store.h"
 #include "services/backend/token_keys.h"
 #include "services/backend/token_signer.h"
 
@@ -80,6 +81,7 @@ class BackendApi {
     ApiResponse handle(const ApiRequest& request);
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
+    ApiCounters counters;
 
   private:
     int64_t now() const;

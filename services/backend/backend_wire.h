@@ -27,6 +27,10 @@
 //        "start" counts from the top (up to 10,000); "after" is an earlier page's "next",
 //        which a full page carries, and goes on from there at any depth.
 //   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
+//
+// For whoever runs the servers, not the game:
+//   GET  /healthz  -> 200 "ok" while the database answers, 503 otherwise
+//   GET  /metrics  -> the server's counters, Prometheus text format (to allowed addresses)
 namespace services::backend::wire {
 
 inline constexpr const char* kLoginCustomId = "/v1/login/custom-id";
@@ -40,6 +44,8 @@ inline constexpr const char* kGetLeaderboard = "/v1/leaderboard/get";
 inline constexpr const char* kRefreshSession = "/v1/session/refresh";
 inline constexpr const char* kLogout = "/v1/session/logout";
 inline constexpr const char* kTime = "/BrightmoorTime.php";
+inline constexpr const char* kHealth = "/healthz";
+inline constexpr const char* kMetrics = "/metrics";
 
 // Error codes.
 inline constexpr const char* kInvalidRequest = "InvalidRequest";  // not a JSON object

@@ -5,6 +5,7 @@
 #include "engine/core/json.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_wire.h"
+#include "services/backend/sqlite_store.h"
 
 namespace wire = services::backend::wire;
 using engine::Value;
@@ -62,7 +63,7 @@ class Api : public ::testing::Test {
         return call(wire::kRefreshSession, refreshBody(token));
     }
 
-    services::backend::BackendStore store;
+    services::backend::SqliteStore store;
     std::unique_ptr<services::backend::BackendApi> api;
     int64_t clock = 1'700'000'000;
 };
