@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "services/backend/base64url.h"
 #include "services/backend/secure_random.h"
 
 namespace services::backend {
@@ -26,15 +27,6 @@ int hexValue(char c) {
     return c - 'A' + 10;
 }
 
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+' || c == '-') return 62;
-    if (c == '/' || c == '_') return 63;
-    return -1;
-}
-
 // Hex when every character is a hex digit (and there is an even number of them),
 // otherwise base64 in either alphabet, padding optional.
 std::optional<std::string> decodeSecret(std::string_view text) {
@@ -49,19 +41,10 @@ std::optional<std::string> decodeSecret(std::string_view text) {
     }
     while (!text.empty() && text.back() == '=')
         text.remove_suffix(1);
-    uint32_t bits = 0;
-    int held = 0;
-    for (char c : text) {
-        int v = base64Value(c);
-        if (v < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            out += static_cast<char>((bits >> held) & 0xff);
-        }
-    }
-    return out;
+    std::string urlSafe(text);
+    for (char& c : urlSafe)
+        c = c == '+' ? '-' : c == '/' ? '_' : c;
+    return base64UrlDecode(urlSafe);
 }
 
 std::vector<std::string_view> words(std::string_view line) {
