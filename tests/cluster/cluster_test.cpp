@@ -90,7 +90,7 @@ TEST(BackendCluster, ServesThroughTheBalancerOutlivesAKilledInstanceAndStopsWhol
     testing_support::TempDir dir;
     const fs::path state = dir.path();
     ::setenv("CAFE_CLUSTER_DIR", dir.path().c_str(), 1);
-    ::setenv("CAFE_BACKEND", CAFE_BACKEND_BIN, 0);
+    ::setenv("CAFE_BACKEND", CAFE_BACKEND_BIN, 1);
     ::setenv("CAFE_CLUSTER_TITLE", "TITLE", 1);
     // Whatever fails below, nothing is left running.
     struct Stopper {
