@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_store.h"
 
 namespace services::backend {
@@ -67,8 +68,7 @@ std::unique_ptr<Store> makeStore(const std::string& url) {
                 url + "'");
         return std::make_unique<SqliteStore>(file);
     }
-    if (isPostgres(url))
-        throw DbError("this server can't use PostgreSQL yet: " + maskedDatabaseUrl(url));
+    if (isPostgres(url)) return std::make_unique<PostgresStore>(url);
     throw DbError("the database must be sqlite:PATH or postgresql://..., not '" +
                   maskedDatabaseUrl(url) + "'");
 }

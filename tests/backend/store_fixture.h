@@ -35,4 +35,11 @@ class StoreTest : public testing::TestWithParam<Kind> {
 
 std::string kindName(const testing::TestParamInfo<Kind>& info);
 
+// The message for a PostgreSQL test run without the test run's server.
+extern const char* const kNoServer;
+// A new schema on the test server (its name into `schema`) and a URL whose connections use
+// it; empty when there is no test server.
+std::string postgresSchemaUrl(std::string& schema);
+void dropPostgresSchema(const std::string& schema);
+
 }  // namespace store_testing

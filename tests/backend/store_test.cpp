@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
+#include "services/backend/pg_db.h"
 #include "services/backend/sqlite_store.h"
+#include "services/backend/store_factory.h"
 #include "tests/backend/store_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -102,14 +105,23 @@ TEST_P(StoreTest, ANewStatisticVersionStartsAnEmptyBoardAndOldVersionsAreClosed)
 
 TEST_P(StoreTest, HostileTextIsStoredAsTextAndHarmsNothing) {
     Store& s = store();
-    const std::vector<std::string> hostile = {
+    std::vector<std::string> hostile = {
         "x' OR '1'='1",
         "'); DROP TABLE accounts; --",
         "\"; DELETE FROM user_data; --",
         "Robert'); DROP TABLE statistics;--",
-        std::string("nul\0byte", 8),
+        "$1; SELECT pg_sleep(5) --",
         "%s%n%x",
     };
+    const std::string nul("nul\0byte", 8);
+    if (GetParam() == store_testing::Kind::Sqlite) {
+        hostile.push_back(nul);
+    } else {
+        // PostgreSQL text holds no NUL: refused whole, never cut short to "nul" (which
+        // would make "nul\0a" and "nul\0b" one account).
+        EXPECT_THROW(s.login(IdKind::CustomId, nul, true, 1), services::backend::DbError);
+        EXPECT_FALSE(s.login(IdKind::CustomId, "nul", false, 1));
+    }
     std::vector<std::string> players;
     for (const std::string& h : hostile) {
         std::string p = login(s, IdKind::CustomId, h);
@@ -381,5 +393,101 @@ TEST_P(StoreTest, OfRacingRefreshesWithOneTokenExactlyOneWins) {
     EXPECT_EQ(s.session("race")->refreshHash, "h5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, testing::Values(store_testing::Kind::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTest,
+                         testing::Values(store_testing::Kind::Sqlite,
+                                         store_testing::Kind::Postgres),
                          store_testing::kindName);
+
+// Several server instances on one database, as behind a load balancer: each store here is
+// one instance, and they race.
+TEST_P(StoreTest, InstancesRacingKeepOneAccountPerLoginAndTheKeyCap) {
+    auto second = another();
+    Store* instances[] = {&store(), second.get()};
+    // Eight logins creating the same account at once: one account.
+    std::vector<std::string> got(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t)
+        threads.emplace_back([&, t] {
+            auto out = instances[t % 2]->login(IdKind::CustomId, "same", true, 1);
+            if (out) got[t] = out->playerId;
+        });
+    for (auto& th : threads)
+        th.join();
+    threads.clear();
+    for (const std::string& id : got)
+        EXPECT_EQ(id, got[0]);
+    EXPECT_EQ(got[0].size(), 16u);
+    // Two keys held, a cap of three: of eight writers each adding a key of its own, one wins.
+    const std::string& p = got[0];
+    ASSERT_TRUE(store().updateUserData(p, {{"a", "1"}, {"b", "2"}}, 3, 1));
+    std::atomic<int> kept{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            if (instances[t % 2]->updateUserData(p, {{"k" + std::to_string(t), "v"}}, 3, 2)) ++kept;
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(kept.load(), 1);
+    EXPECT_EQ(second->userData(p).size(), 3u);
+}
+
+TEST_P(StoreTest, ANewVersionWhileOthersPostLeavesNoUpdateInTheEndedOne) {
+    auto second = another();
+    std::vector<std::string> players;
+    for (int i = 0; i < 8; ++i)
+        players.push_back(login(store(), IdKind::CustomId, "v" + std::to_string(i)));
+    // Writers post to the version they last read; a new version starts meanwhile. An update
+    // that succeeds naming version 0 must have committed before version 1 began.
+    std::atomic<bool> bumped{false};
+    std::atomic<int> lateSuccess{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            Store& s = t % 2 ? *second : store();
+            for (int n = 1; n <= 60; ++n) {
+                bool after = bumped.load();
+                if (s.updateStatistics(players[static_cast<size_t>(t)], {{"TotalScore", n, 0}}) &&
+                    after)
+                    ++lateSuccess;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(second->startNewStatisticVersion("TotalScore"), 1);
+    bumped = true;
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(lateSuccess.load(), 0);
+    EXPECT_TRUE(store().leaderboard("TotalScore", 0, 10).empty());
+    EXPECT_EQ(store().statisticVersion("TotalScore"), 1);
+}
+
+TEST(PostgresStore, InstancesStartingAtOnceMakeOneSchemaAndANewerOneIsRefused) {
+    std::string schema;
+    std::string url = store_testing::postgresSchemaUrl(schema);
+    if (url.empty()) GTEST_FAIL() << store_testing::kNoServer;
+    std::atomic<int> started{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&] {
+            try {
+                auto s = services::backend::makeStore(url);
+                if (s->healthy()) ++started;
+            } catch (const services::backend::DbError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(started.load(), 3);
+    {
+        services::backend::PgConnection c(url);
+        c.exec("UPDATE schema_version SET version = 99");
+    }
+    try {
+        services::backend::makeStore(url);
+        ADD_FAILURE() << "a newer database was opened";
+    } catch (const services::backend::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+    }
+    store_testing::dropPostgresSchema(schema);
+}
