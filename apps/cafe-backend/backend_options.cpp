@@ -7,7 +7,8 @@ namespace cafe_backend {
 std::string usage() {
     return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS]\n"
            "                    [--database sqlite:PATH|postgresql://...] [--db FILE]\n"
-           "                    [--threads N] [--session-hours N] [--time-zone ZONE]\n"
+           "                    [--threads N] [--session-hours N] [--access-minutes N]\n"
+           "                    [--token-keys FILE] [--time-zone ZONE]\n"
            "                    [--stat-bounds NAME=MIN:MAX]... [--connections-per-address N]\n"
            "                    [--logins-per-minute N] [--accounts-per-hour N]\n"
            "                    [--trusted-proxy ADDRESS[,ADDRESS...]]\n"
@@ -22,7 +23,16 @@ std::string usage() {
            "                     (keep the password in PGPASSFILE or PGPASSWORD, not the URL)\n"
            "  --db FILE          the same as --database sqlite:FILE\n"
            "  --threads N        request threads (default 8)\n"
-           "  --session-hours N  how long a login stays valid (default 24)\n"
+           "  --session-hours N  how long a login stays valid (default 24): its refresh token,\n"
+           "                     kept in the database, ends then or at logout\n"
+           "  --access-minutes N how long each access token is good (default 15); checked\n"
+           "                     without the database, it outlives a logout by at most that\n"
+           "  --token-keys FILE  the keys that sign access tokens, shared by every instance:\n"
+           "                     one a line, 'ID SECRET STATE', the secret hex or base64 of\n"
+           "                     32 bytes or more, the state current (exactly one: it signs),\n"
+           "                     verify (still accepted) or retired (refused); readable by\n"
+           "                     its owner only. Without it a key is made at start, and a\n"
+           "                     restart ends the access tokens (the game renews them itself)\n"
            "  --time-zone ZONE   the time endpoint's zone: UTC, UTC+HH:MM or UTC-HH:MM\n"
            "                     (default UTC)\n"
            "  --stat-bounds NAME=MIN:MAX\n"
@@ -135,6 +145,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int hours = 0;
             ok = number(1, 24 * 90, hours);
             o.api.sessionLifetimeSeconds = int64_t{hours} * 3600;
+        } else if (a == "--access-minutes") {
+            int minutes = 0;
+            ok = number(1, 24 * 60, minutes);
+            o.api.accessTokenSeconds = int64_t{minutes} * 60;
+        } else if (a == "--token-keys") {
+            ok = text(o.tokenKeysFile);
         } else if (a == "--time-zone") {
             std::string v;
             ok = text(v);

@@ -34,6 +34,15 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    if (!options->tokenKeysFile.empty()) {
+        try {
+            options->api.tokenKeys = services::backend::TokenKeyRing::load(options->tokenKeysFile);
+        } catch (const services::backend::KeyFileError& e) {
+            std::cerr << "cafe-backend: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
     std::unique_ptr<services::backend::Store> store;
     try {
         store = services::backend::makeStore(options->database);
@@ -62,6 +71,9 @@ int main(int argc, char** argv) {
     std::cout << server.baseUrl() << std::endl;
     log("serving title " + options->api.titleId + " on " + server.baseUrl() + " (database " +
         services::backend::maskedDatabaseUrl(options->database) + ")");
+    if (options->tokenKeysFile.empty())
+        log("access tokens are signed with a key made at start: other instances don't accept "
+            "them and a restart ends them (--token-keys shares keys)");
 
     int sig = 0;
     sigwait(&stopSignals, &sig);

@@ -6,8 +6,9 @@
 //   CAFE_BENCH_BACKEND=http://127.0.0.1:8080 ./build/bench/backend/bench_backend_load
 //       --benchmark_filter='Slow|GameLike|Saves'   (one command line)
 //
-// The million-player board needs about 0.6 GB of disk: bench/backend/million_board.sh
-// runs it with its database in a folder of its own that goes however the run ends.
+// The million-player board needs about 0.6 GB of disk: `bench/backend/run.sh
+// bench_backend_load --benchmark_filter=Million` runs it with its database in a folder of
+// its own that goes however the run ends.
 //
 // With CAFE_BENCH_BACKEND the scenes that need no seeded database play against that
 // server instead (another build of it, say); it must serve the title "BENCH" and let one
@@ -26,6 +27,7 @@
 #include <thread>
 
 #include "bench/backend/bench_postgres.h"
+#include "bench/backend/latencies.h"
 #include "engine/net/http_client.h"
 #include "engine/net/url.h"
 #include "services/backend/backend_host.h"
@@ -41,30 +43,9 @@ namespace wire = services::backend::wire;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using bench_support::Latencies;
+
 namespace {
-
-// Latencies from many threads; percentiles in milliseconds.
-class Latencies {
-  public:
-    void add(Clock::duration d) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ms_.push_back(std::chrono::duration<double, std::milli>(d).count());
-    }
-    double percentile(double p) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (ms_.empty()) return 0;
-        std::sort(ms_.begin(), ms_.end());
-        return ms_[std::min(ms_.size() - 1, static_cast<size_t>(p / 100.0 * ms_.size()))];
-    }
-    size_t count() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return ms_.size();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<double> ms_;
-};
 
 void report(benchmark::State& state, Latencies& l, Clock::duration over, const char* what) {
     double seconds = std::chrono::duration<double>(over).count();

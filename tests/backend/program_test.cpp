@@ -2,6 +2,7 @@
 // cleanly on SIGTERM with its data on disk.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,11 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
                                          "--trusted-proxy",
                                          "10.0.0.1,10.0.0.2",
                                          "--metrics-from",
-                                         "10.9.0.0/16"},
+                                         "10.9.0.0/16",
+                                         "--access-minutes",
+                                         "5",
+                                         "--token-keys",
+                                         "/etc/cafe/keys"},
                                         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->api.titleId, "T");
@@ -58,6 +63,8 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     EXPECT_EQ(o->api.statisticBounds.at("Laps"), (std::pair<int32_t, int32_t>{0, 9}));
     EXPECT_EQ(o->server.maxConnectionsPerAddress, 7u);
     EXPECT_EQ(o->api.loginsPerAddress.perMinute, 12);
+    EXPECT_EQ(o->api.accessTokenSeconds, 300);
+    EXPECT_EQ(o->tokenKeysFile, "/etc/cafe/keys");
     EXPECT_TRUE(o->server.trustedProxies.contains("10.0.0.2"));
     EXPECT_FALSE(o->server.trustedProxies.contains("127.0.0.1"));
     EXPECT_TRUE(o->server.metricsFrom.contains("10.9.8.7"));
@@ -66,6 +73,8 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     auto plain = cafe_backend::parseOptions({"cafe-backend", "--title", "T"}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->api.timeZoneOffsetMinutes, 0);
+    EXPECT_EQ(plain->api.accessTokenSeconds, 15 * 60);
+    EXPECT_TRUE(plain->tokenKeysFile.empty());
     EXPECT_TRUE(plain->server.trustedProxies.empty());
     EXPECT_TRUE(plain->server.metricsFrom.contains("127.0.0.1"));
     EXPECT_EQ(plain->database, "sqlite:cafe-backend.sqlite3");
@@ -86,6 +95,8 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
              {"cafe-backend", "--title", "T", "--time-zone", "UTC+5"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S=9:1"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S"},
+             {"cafe-backend", "--title", "T", "--access-minutes", "0"},
+             {"cafe-backend", "--title", "T", "--token-keys"},
              {"cafe-backend", "--title", "T", "--trusted-proxy", "proxy.local"},
              {"cafe-backend", "--title", "T", "--metrics-from", "10.0.0.0/40"},
              {"cafe-backend", "--title", "T", "--verbose"}}) {
@@ -170,4 +181,16 @@ TEST(BackendProgram, ADatabaseItCannotUseEndsItWithAMessageThatHidesThePassword)
     EXPECT_EQ(badStatus, 1);
     EXPECT_NE(badText.find("sqlite:PATH or postgresql://"), std::string::npos) << badText;
     EXPECT_EQ(badText.find(":pw@"), std::string::npos) << badText;
+}
+
+TEST(BackendProgram, RefusesToStartWithAKeyFileOthersCanRead) {
+    testing_support::TempDir dir;
+    std::string keys = dir.write("keys", "k1 " + std::string(64, 'a') + " current\n");
+    ASSERT_EQ(::chmod(keys.c_str(), 0644), 0);
+    auto [status, text] = runToEnd({"cafe-backend", "--title", "T", "--port", "0", "--db",
+                                    dir.path() + "/db.sqlite3", "--token-keys", keys});
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("chmod 600"), std::string::npos) << text;
+    // Refused before anything was served or made.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/db.sqlite3"));
 }
