@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_internal.h"
-#include "engine/physics/shape_ray.h"
+#include "engine/physics/physics_ray.h"
 
 namespace engine {
 
@@ -25,51 +25,6 @@ bool acceptForQuery(const Entry* e, LayerMask layers, bool triggers) {
     if (!triggers && isTriggerKind(e->kind)) return false;
     return (layers >> e->layer) & 1u;
 }
-
-// The shapes a ray reaches, as the broad phase offers them, tested exactly on our own shapes
-// as placed at the last sync (see shape_ray.h). `accept` says which entries count.
-template <class Accept>
-struct ShapeRay : btBroadphaseRayCallback {
-    Vec3 origin, dir;
-    float length;
-    bool all;
-    Accept accept;
-    struct Hit {
-        const Entry* entry;
-        float distance;
-        Vec3 normal;
-    };
-    std::vector<Hit> hits;
-
-    ShapeRay(Vec3 o, Vec3 d, float len, bool a, Accept acc)
-        : origin(o), dir(d), length(len), all(a), accept(acc) {
-        btVector3 ray = toBt(dir * length);
-        for (int i = 0; i < 3; ++i)
-            m_rayDirectionInverse[i] = ray[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / ray[i];
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = 1;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        const Entry* e = entryOf(proxy);
-        if (!e || !e->collider || !accept(*e)) return true;
-        auto h = rayHitsShape(e->collider->built, origin, dir, length * m_lambda_max);
-        if (!h) return true;
-        if (all) {
-            hits.push_back({e, h->distance, h->normal});
-        } else {
-            hits.assign(1, {e, h->distance, h->normal});
-            m_lambda_max = h->distance / length;  // nothing farther can matter now
-        }
-        return true;
-    }
-    void cast(btBroadphaseInterface& broadphase) {
-        broadphase.rayTest(toBt(origin), toBt(origin + dir * length), *this);
-        std::sort(hits.begin(), hits.end(),
-                  [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
-    }
-};
 
 bool triggersWanted(QueryTriggers q, bool global) {
     return q == QueryTriggers::UseGlobal ? global : q == QueryTriggers::Collide;
