@@ -2,6 +2,7 @@
 // cleanly on SIGTERM with its data on disk.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,12 +40,20 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
                                          "--connections-per-address",
                                          "7",
                                          "--logins-per-minute",
-                                         "12"},
+                                         "12",
+                                         "--trusted-proxy",
+                                         "10.0.0.1,10.0.0.2",
+                                         "--metrics-from",
+                                         "10.9.0.0/16",
+                                         "--access-minutes",
+                                         "5",
+                                         "--token-keys",
+                                         "/etc/cafe/keys"},
                                         error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->api.titleId, "T");
     EXPECT_EQ(o->server.port, 0);
-    EXPECT_EQ(o->database, "x.db");
+    EXPECT_EQ(o->database, "sqlite:x.db");  // what installed units still say
     EXPECT_EQ(o->server.bindAddress, "::1");
     EXPECT_EQ(o->server.threads, 3);
     EXPECT_EQ(o->api.sessionLifetimeSeconds, 7200);
@@ -54,10 +63,25 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     EXPECT_EQ(o->api.statisticBounds.at("Laps"), (std::pair<int32_t, int32_t>{0, 9}));
     EXPECT_EQ(o->server.maxConnectionsPerAddress, 7u);
     EXPECT_EQ(o->api.loginsPerAddress.perMinute, 12);
+    EXPECT_EQ(o->api.accessTokenSeconds, 300);
+    EXPECT_EQ(o->tokenKeysFile, "/etc/cafe/keys");
+    EXPECT_TRUE(o->server.trustedProxies.contains("10.0.0.2"));
+    EXPECT_FALSE(o->server.trustedProxies.contains("127.0.0.1"));
+    EXPECT_TRUE(o->server.metricsFrom.contains("10.9.8.7"));
+    EXPECT_FALSE(o->server.metricsFrom.contains("127.0.0.1"));  // named, it replaces loopback
     // Without them, the defaults: UTC and the score's bounds.
     auto plain = cafe_backend::parseOptions({"cafe-backend", "--title", "T"}, error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->api.timeZoneOffsetMinutes, 0);
+    EXPECT_EQ(plain->api.accessTokenSeconds, 15 * 60);
+    EXPECT_TRUE(plain->tokenKeysFile.empty());
+    EXPECT_TRUE(plain->server.trustedProxies.empty());
+    EXPECT_TRUE(plain->server.metricsFrom.contains("127.0.0.1"));
+    EXPECT_EQ(plain->database, "sqlite:cafe-backend.sqlite3");
+    auto pg = cafe_backend::parseOptions(
+        {"cafe-backend", "--title", "T", "--database", "postgresql://cafe@db:5432/cafe"}, error);
+    ASSERT_TRUE(pg);
+    EXPECT_EQ(pg->database, "postgresql://cafe@db:5432/cafe");
     EXPECT_EQ(plain->api.statisticBounds.at("TotalScore"),
               (std::pair<int32_t, int32_t>{0, 100'000'000}));
     for (auto bad : std::vector<std::vector<std::string>>{
@@ -65,10 +89,16 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
              {"cafe-backend", "--title", "T", "--port", "80x"},
              {"cafe-backend", "--title", "T", "--threads", "0"},
              {"cafe-backend", "--title", "T", "--db"},
+             {"cafe-backend", "--title", "T", "--db", ""},
+             {"cafe-backend", "--title", "T", "--database"},
              {"cafe-backend", "--title", "T", "--time-zone", "CET"},
              {"cafe-backend", "--title", "T", "--time-zone", "UTC+5"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S=9:1"},
              {"cafe-backend", "--title", "T", "--stat-bounds", "S"},
+             {"cafe-backend", "--title", "T", "--access-minutes", "0"},
+             {"cafe-backend", "--title", "T", "--token-keys"},
+             {"cafe-backend", "--title", "T", "--trusted-proxy", "proxy.local"},
+             {"cafe-backend", "--title", "T", "--metrics-from", "10.0.0.0/40"},
              {"cafe-backend", "--title", "T", "--verbose"}}) {
         error.clear();
         EXPECT_FALSE(cafe_backend::parseOptions(bad, error)) << bad.back();
@@ -111,4 +141,56 @@ TEST(BackendProgram, ServesUntilSigtermAndLeavesItsDatabase) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(db));
+}
+
+// Runs the program to its end; its exit status and what it wrote to stderr.
+std::pair<int, std::string> runToEnd(std::vector<std::string> args) {
+    int err[2];
+    if (::pipe(err) != 0) return {-1, ""};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(CAFE_BACKEND_BIN, argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(BackendProgram, ADatabaseItCannotUseEndsItWithAMessageThatHidesThePassword) {
+    // Nothing listens on port 1; the password must not reach the terminal or a log.
+    auto [status, text] = runToEnd({"cafe-backend", "--title", "T", "--port", "0", "--database",
+                                    "postgresql://cafe:hunter2-secret@127.0.0.1:1/cafe"});
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+    EXPECT_NE(text.find("cafe-backend: "), std::string::npos) << text;
+    auto [badStatus, badText] =
+        runToEnd({"cafe-backend", "--title", "T", "--database", "mysql://root:pw@h/db"});
+    EXPECT_EQ(badStatus, 1);
+    EXPECT_NE(badText.find("sqlite:PATH or postgresql://"), std::string::npos) << badText;
+    EXPECT_EQ(badText.find(":pw@"), std::string::npos) << badText;
+}
+
+TEST(BackendProgram, RefusesToStartWithAKeyFileOthersCanRead) {
+    testing_support::TempDir dir;
+    std::string keys = dir.write("keys", "k1 " + std::string(64, 'a') + " current\n");
+    ASSERT_EQ(::chmod(keys.c_str(), 0644), 0);
+    auto [status, text] = runToEnd({"cafe-backend", "--title", "T", "--port", "0", "--db",
+                                    dir.path() + "/db.sqlite3", "--token-keys", keys});
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("chmod 600"), std::string::npos) << text;
+    // Refused before anything was served or made.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/db.sqlite3"));
 }
