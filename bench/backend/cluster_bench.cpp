@@ -250,10 +250,32 @@ void BM_ScaleOut(benchmark::State& state) {
             auto players = loggedInPlayers(cluster.balancer->url(), clients, "scale-");
             auto length =
                 std::chrono::seconds(std::atoi(setting("CAFE_BENCH_SECONDS", "10").c_str()));
+            // How many cores each part kept busy, on average, while the clients drove it.
+            auto busy = [&](const std::string& side, auto&& run) {
+                std::vector<double> before;
+                for (auto& s : cluster.servers)
+                    before.push_back(s->cpuSeconds());
+                double pg = cluster.postgres->cpuSeconds();
+                double proxy = cluster.balancer->cpuSeconds();
+                auto t0 = Clock::now();
+                LoadResult r = run();
+                double over = seconds(Clock::now() - t0);
+                double instances = 0;
+                for (size_t i = 0; i < cluster.servers.size(); ++i)
+                    instances += cluster.servers[i]->cpuSeconds() - before[i];
+                state.counters[side + "_instance_cores"] = instances / over;
+                state.counters[side + "_postgres_cores"] =
+                    (cluster.postgres->cpuSeconds() - pg) / over;
+                state.counters[side + "_haproxy_cores"] =
+                    (cluster.balancer->cpuSeconds() - proxy) / over;
+                return r;
+            };
             drive(players, cluster.servers[0]->url(), 1s);  // warm both paths up
-            LoadResult one = drive(players, cluster.servers[0]->url(), length);
+            LoadResult one =
+                busy("one", [&] { return drive(players, cluster.servers[0]->url(), length); });
             drive(players, cluster.balancer->url(), 1s);
-            LoadResult three = drive(players, cluster.balancer->url(), length);
+            LoadResult three =
+                busy("three", [&] { return drive(players, cluster.balancer->url(), length); });
             state.counters["one_writes_per_s"] = one.perSecond;
             state.counters["one_p50_ms"] = one.p50;
             state.counters["one_p99_ms"] = one.p99;
