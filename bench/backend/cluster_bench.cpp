@@ -8,7 +8,8 @@
 //
 // Cores (CAFE_BENCH_CORES_*): PostgreSQL 6-8, the instances 9, 10 and 11 (one each, as if
 // each were a machine of its own), HAProxy 12, the clients 13-14. The single instance the
-// cluster is compared with is the first of the three, on its one core.
+// cluster is compared with is the first of the three, on its one core. Each instance has
+// the shipped 8 handler threads (CAFE_BENCH_THREADS to try others).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -76,6 +77,7 @@ struct Cluster {
             s.database = postgres->url();
             s.tokenKeys = keys;
             s.trustedProxy = "127.0.0.2";
+            s.threads = std::atoi(setting("CAFE_BENCH_THREADS", "8").c_str());
             servers.push_back(std::make_unique<BackendInstance>(
                 s, each[i % each.size()], dir.path() + "/instance-" + std::to_string(i) + ".log"));
             servers.back()->start();
