@@ -2,6 +2,7 @@
 // finishes the requests under way and closes its database.
 #include <signal.h>
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
         std::cout << cafe_backend::usage();
         return 0;
     }
+    // The process's command line is anyone's to read (ps): a password given in the
+    // database URL is blotted out of it once read.
+    for (int i = 1; i < argc; ++i)
+        for (auto [begin, end] : services::backend::passwordSpans(argv[i]))
+            std::fill(argv[i] + begin, argv[i] + end, '*');
     if (options->version) {
         std::cout << "cafe-backend " CAFE_VERSION "\n";
         return 0;

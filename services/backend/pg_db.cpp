@@ -1,6 +1,7 @@
 #include "services/backend/pg_db.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -81,8 +82,14 @@ bool PgConnection::usable() const {
 }
 
 bool PgConnection::stillConnected() {
-    // Reads whatever the server sent meanwhile (its goodbye, say) without waiting.
-    return PQconsumeInput(conn_) == 1 && usable();
+    // An idle connection of ours has nothing to read: we listen for no notifications, and
+    // the server speaks only when spoken to, except to say goodbye (a restart, an
+    // administrator ending the session) before it hangs up. Anything waiting means that: the
+    // caller gets a new connection rather than the old one's failure. (A false alarm costs
+    // one reconnection.)
+    if (!usable()) return false;
+    pollfd p{PQsocket(conn_), POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 bool PgConnection::idle() const {

@@ -405,15 +405,18 @@ std::optional<SessionRecord> PostgresStore::session(const std::string& sessionId
 bool PostgresStore::rotateSession(const std::string& sessionId, const std::string& oldHash,
                                   const std::string& newHash, int64_t newExpiresAt, int64_t now) {
     auto c = pool_.take();
-    // One statement: a second refresh with the same token waits for the first, then finds
-    // the hash changed and turns nothing.
+    // One statement, so the turn and the clean-up stand or fall together. A second refresh
+    // with the same token waits for the first, then finds the hash changed and turns nothing.
+    // (The clean-up sees the rows as they were before the turn: the turned one was live.)
     PgResult r = c->query(
-        "UPDATE sessions SET refresh_hash = $3, expires_at = $4 WHERE session_id = $1 "
-        "AND refresh_hash = $2 AND NOT revoked AND expires_at > $5 RETURNING player_id",
+        "WITH turned AS (UPDATE sessions SET refresh_hash = $3, expires_at = $4 "
+        "WHERE session_id = $1 AND refresh_hash = $2 AND NOT revoked AND expires_at > $5 "
+        "RETURNING player_id), "
+        "gone AS (DELETE FROM sessions s USING turned t WHERE s.player_id = t.player_id "
+        "AND s.expires_at <= $5) "
+        "SELECT count(*) FROM turned",
         {sessionId, oldHash, newHash, newExpiresAt, now});
-    if (!r.rows()) return false;
-    c->query("DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2", {r.text(0, 0), now});
-    return true;
+    return r.integer(0, 0) == 1;
 }
 
 void PostgresStore::revokeSession(const std::string& sessionId) {

@@ -23,6 +23,8 @@ constexpr CallName kCallNames[] = {
     {wire::kUpdateUserData, "update_user_data"},
     {wire::kUpdateStatistics, "update_statistics"},
     {wire::kGetLeaderboard, "get_leaderboard"},
+    {wire::kRefreshSession, "refresh_session"},
+    {wire::kLogout, "logout"},
     {wire::kTime, "time"},
     {wire::kHealth, "healthz"},
     {wire::kMetrics, "metrics"},
@@ -63,7 +65,8 @@ void sample(std::string& out, const char* name, const std::string& labels, uint6
 
 }  // namespace
 
-static_assert(std::size(kCallNames) == 12, "ServerMetrics::kCalls must match the call table");
+static_assert(std::size(kCallNames) == ServerMetrics::kCalls,
+              "ServerMetrics::kCalls must match the call table");
 
 size_t ServerMetrics::callIndex(std::string_view path) {
     for (size_t i = 0; i + 1 < std::size(kCallNames); ++i)

@@ -33,13 +33,14 @@ class ServerMetrics {
     // The exposition text, with the HTTP layer's and the calls' own counters.
     std::string render(const HttpCounters& http, const ApiCounters& api) const;
 
+    static constexpr size_t kCalls = 14;  // the game's calls, the operators' and "other"
+
   private:
     struct Call {
         std::atomic<uint64_t> byStatus[kStatusSlots] = {};
         std::atomic<uint64_t> buckets[kBuckets] = {};  // each its own, added up when shown
         std::atomic<uint64_t> sumMicros{0};
     };
-    static constexpr size_t kCalls = 12;
     Call calls_[kCalls];
 };
 

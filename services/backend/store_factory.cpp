@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_store.h"
@@ -28,32 +30,36 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-std::string maskedDatabaseUrl(const std::string& url) {
+std::vector<std::pair<size_t, size_t>> passwordSpans(const std::string& url) {
+    std::vector<std::pair<size_t, size_t>> spans;
     size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    std::string out = url;
+    if (scheme == std::string::npos) return spans;
     // The user part ends at the last '@': a password holding a raw '@' (or '/') stays
     // masked whole, even where libpq would read it otherwise.
     size_t userStart = scheme + 3;
-    size_t at = out.rfind('@');
+    size_t at = url.rfind('@');
     if (at != std::string::npos && at > userStart) {
-        size_t colon = out.find(':', userStart);
-        if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
+        size_t colon = url.find(':', userStart);
+        if (colon != std::string::npos && colon < at) spans.emplace_back(colon + 1, at);
     }
     // libpq also takes the password as a query parameter.
-    size_t query = out.find('?');
-    while (query != std::string::npos) {
-        size_t key = query + 1;
-        size_t end = out.find('&', key);
-        size_t eq = out.find('=', key);
-        if (eq != std::string::npos && (end == std::string::npos || eq < end) &&
-            lower(out.substr(key, eq - key)) == "password") {
-            size_t valueEnd = end == std::string::npos ? out.size() : end;
-            out.replace(eq + 1, valueEnd - eq - 1, "***");
-            end = out.find('&', eq);
-        }
-        query = end;
+    for (size_t key = url.find('?', userStart); key != std::string::npos;) {
+        ++key;
+        size_t end = std::min(url.find('&', key), url.size());
+        size_t eq = url.find('=', key);
+        if (eq < end && lower(url.substr(key, eq - key)) == "password")
+            spans.emplace_back(eq + 1, end);
+        key = end < url.size() ? end : std::string::npos;
     }
+    return spans;
+}
+
+std::string maskedDatabaseUrl(const std::string& url) {
+    std::string out = url;
+    auto spans = passwordSpans(url);
+    // From the back, so the earlier spans' places still hold.
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
+        out.replace(it->first, it->second - it->first, "***");
     return out;
 }
 

@@ -4,6 +4,8 @@
 // PGPASSFILE or PGPASSWORD than in the URL).
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/backend/store.h"
 
@@ -13,6 +15,8 @@ namespace services::backend {
 // shows the URL masked.
 std::unique_ptr<Store> makeStore(const std::string& url);
 
+// Where the URL holds a password: [begin, end) of each, in order.
+std::vector<std::pair<size_t, size_t>> passwordSpans(const std::string& url);
 // The URL with any password in it replaced by "***": fit for a log line or an error.
 std::string maskedDatabaseUrl(const std::string& url);
 

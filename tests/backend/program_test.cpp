@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "apps/cafe-backend/backend_options.h"
 #include "engine/net/http_client.h"
+#include "services/backend/http_backend.h"
 #include "tests/support/test_world.h"
 
 TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
@@ -181,6 +183,58 @@ TEST(BackendProgram, ADatabaseItCannotUseEndsItWithAMessageThatHidesThePassword)
     EXPECT_EQ(badStatus, 1);
     EXPECT_NE(badText.find("sqlite:PATH or postgresql://"), std::string::npos) << badText;
     EXPECT_EQ(badText.find(":pw@"), std::string::npos) << badText;
+}
+
+TEST(BackendProgram, ServesFromPostgresAndKeepsThePasswordOutOfItsCommandLine) {
+    const char* base = std::getenv("CAFE_TEST_PG_URL");
+    ASSERT_TRUE(base && *base) << "CAFE_TEST_PG_URL is not set: run this test through ctest";
+    // The test server trusts its socket, so any password gets in: the point is where it shows.
+    std::string url = base;
+    url.replace(url.find("://") + 3, url.find('@') - url.find("://") - 3, "cafe_test:hunter2");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", "--database",
+                url.c_str(), "--quiet", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string served;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n')
+        served += c;
+    ::close(out[0]);
+    ASSERT_EQ(served.rfind("http://127.0.0.1:", 0), 0u) << served;
+    std::string cmdline =
+        engine::readFile("/proc/" + std::to_string(pid) + "/cmdline").value_or("");
+    EXPECT_EQ(cmdline.find("hunter2"), std::string::npos);
+    EXPECT_NE(cmdline.find("postgresql://cafe_test:*******@"), std::string::npos);
+
+    // A player's login and save go through to the database.
+    services::backend::HttpBackend client({served, true});
+    std::string player, failure;
+    bool saved = false;
+    client.loginWithCustomId(
+        {"pg-player", true, "T"},
+        [&](const services::backend::LoginResult& r) { player = r.playerId; },
+        [&](const services::backend::Error& e) { failure = e.report(); });
+    for (int i = 0; i < 50 && player.empty() && failure.empty(); ++i)
+        client.poll();
+    ASSERT_EQ(player.size(), 16u) << failure;
+    client.updateUserData(
+        {{"GameData", "{\"Cash\":7}"}}, [&](bool) { saved = true; },
+        [&](const services::backend::Error& e) { failure = e.report(); });
+    for (int i = 0; i < 50 && !saved && failure.empty(); ++i)
+        client.poll();
+    EXPECT_TRUE(saved) << failure;
+
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(BackendProgram, RefusesToStartWithAKeyFileOthersCanRead) {

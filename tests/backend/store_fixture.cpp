@@ -13,9 +13,14 @@ const char* const kNoServer =
     "throwaway server for them (tests/support/pg_throwaway.sh; scripts/setup.sh installs "
     "PostgreSQL)";
 
-std::string postgresSchemaUrl(std::string& schema) {
+std::string baseUrl() {
     const char* base = std::getenv("CAFE_TEST_PG_URL");
-    if (!base || !*base) return {};
+    return base ? base : "";
+}
+
+std::string postgresSchemaUrl(std::string& schema) {
+    std::string base = baseUrl();
+    if (base.empty()) return {};
     // A schema of the test's own (a name we make, never outside text) and every connection
     // of its store pointed at it.
     schema = "t_" + services::backend::randomHex(8);
@@ -27,8 +32,8 @@ std::string postgresSchemaUrl(std::string& schema) {
 }
 
 void dropPostgresSchema(const std::string& schema) {
-    const char* base = std::getenv("CAFE_TEST_PG_URL");
-    if (schema.empty() || !base) return;
+    std::string base = baseUrl();
+    if (schema.empty() || base.empty()) return;
     services::backend::PgConnection c(base);
     c.exec(("DROP SCHEMA " + schema + " CASCADE").c_str());
 }

@@ -37,6 +37,8 @@ std::string kindName(const testing::TestParamInfo<Kind>& info);
 
 // The message for a PostgreSQL test run without the test run's server.
 extern const char* const kNoServer;
+// The test server's URL (CAFE_TEST_PG_URL); empty when there is none.
+std::string baseUrl();
 // A new schema on the test server (its name into `schema`) and a URL whose connections use
 // it; empty when there is no test server.
 std::string postgresSchemaUrl(std::string& schema);

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "services/backend/pg_db.h"
+#include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_store.h"
 #include "services/backend/store_factory.h"
 #include "tests/backend/store_fixture.h"
@@ -246,23 +249,32 @@ TEST(SqliteStore, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
 
 TEST_P(StoreTest, CursorPagesWalkTheBoardInTheOrderOfAFullSort) {
     Store& s = store();
-    // Values with many ties, posted in a shuffled order; some players post twice.
+    auto second = another();
+    // Values with many ties, posted in a shuffled order by four writers on two instances;
+    // some players post twice.
     struct Player {
         std::string id;
         int32_t value;
     };
     std::vector<Player> players;
-    for (int i = 0; i < 60; ++i) {
-        std::string id = login(s, IdKind::CustomId, "p" + std::to_string(i));
-        int32_t value = (i * 37) % 7 * 10;
-        ASSERT_TRUE(s.updateStatistics(id, {{"TotalScore", value, 0}}));
-        players.push_back({id, value});
-    }
-    for (int i = 0; i < 60; i += 9) {
+    for (int i = 0; i < 60; ++i)
+        players.push_back({login(s, IdKind::CustomId, "p" + std::to_string(i)), (i * 37) % 7 * 10});
+    for (int i = 0; i < 60; i += 9)
         players[static_cast<size_t>(i)].value += 5;
-        ASSERT_TRUE(s.updateStatistics(players[static_cast<size_t>(i)].id,
-                                       {{"TotalScore", players[static_cast<size_t>(i)].value, 0}}));
-    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back([&, w] {
+            Store& mine = w % 2 ? *second : s;
+            for (size_t i = static_cast<size_t>(w); i < players.size(); i += 4) {
+                const Player& p = players[i];
+                if (p.value % 10) {
+                    EXPECT_TRUE(mine.updateStatistics(p.id, {{"TotalScore", p.value - 5, 0}}));
+                }
+                EXPECT_TRUE(mine.updateStatistics(p.id, {{"TotalScore", p.value, 0}}));
+            }
+        });
+    for (auto& th : writers)
+        th.join();
     std::vector<services::backend::BoardRow> full = s.leaderboard("TotalScore", 0, 1000);
     ASSERT_EQ(full.size(), players.size());
     // The brute-force order: value down, then the order the values were reached.
@@ -272,6 +284,16 @@ TEST_P(StoreTest, CursorPagesWalkTheBoardInTheOrderOfAFullSort) {
     });
     for (size_t i = 0; i < full.size(); ++i)
         EXPECT_EQ(full[i].playerId, sorted[i].playerId) << i;
+    // Every player once, with the last value posted; no two entries share a place.
+    std::map<std::string, int32_t> posted;
+    for (const Player& p : players)
+        posted[p.id] = p.value;
+    std::set<int64_t> orders;
+    for (const auto& row : full) {
+        EXPECT_EQ(posted.at(row.playerId), row.value) << row.playerId;
+        orders.insert(row.entryOrder);
+    }
+    EXPECT_EQ(orders.size(), full.size());
     for (int32_t size : {1, 7, 13, 60}) {
         std::vector<services::backend::BoardRow> walked = s.leaderboard("TotalScore", 0, size);
         while (walked.size() < full.size()) {
@@ -488,6 +510,35 @@ TEST(PostgresStore, InstancesStartingAtOnceMakeOneSchemaAndANewerOneIsRefused) {
         ADD_FAILURE() << "a newer database was opened";
     } catch (const services::backend::DbError& e) {
         EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+    }
+    store_testing::dropPostgresSchema(schema);
+}
+
+TEST(PostgresStore, ConnectionsTheServerDroppedAreReplacedNotFailed) {
+    std::string schema;
+    std::string url = store_testing::postgresSchemaUrl(schema);
+    if (url.empty()) GTEST_FAIL() << store_testing::kNoServer;
+    // Its connections named for the schema, so only this test's are cut.
+    url += "&application_name=" + schema;
+    {
+        services::backend::PostgresStore s(url, 4);
+        std::string p = login(s, IdKind::CustomId, "kept");
+        ASSERT_TRUE(s.updateUserData(p, {{"GameData", "1"}}, 5, 1));
+        // What a server restart does to every idle connection of the pool.
+        services::backend::PgConnection admin(store_testing::baseUrl());
+        admin.query(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+            "WHERE application_name = $1",
+            {schema});
+        for (int i = 0; i < 200; ++i) {
+            auto left = admin.query(
+                "SELECT count(*) FROM pg_stat_activity WHERE application_name = $1", {schema});
+            if (left.integer(0, 0) == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(s.updateUserData(p, {{"GameData", "2"}}, 5, 2));
+        EXPECT_EQ(s.userData(p), (services::backend::Entries{{"GameData", "2"}}));
+        EXPECT_TRUE(s.healthy());
     }
     store_testing::dropPostgresSchema(schema);
 }
