@@ -22,6 +22,10 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # cpp-httplib 0.11 is a compiled library; its .pc flags must be used exactly.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(SQLite3 REQUIRED)
+# OpenSSL: the access tokens' HMAC and the refresh tokens' hashes.
+find_package(OpenSSL REQUIRED)
+# The back-end's store for several instances: PostgreSQL's client library.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 # tinygltf: the packaged shared library (its header-only mode can't find Debian's stb).
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 find_library(TINYGLTF_LIB tinygltf REQUIRED)

@@ -5,18 +5,34 @@
 namespace cafe_backend {
 
 std::string usage() {
-    return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS] [--db FILE]\n"
-           "                    [--threads N] [--session-hours N] [--time-zone ZONE]\n"
+    return "usage: cafe-backend --title ID [--port N] [--bind ADDRESS]\n"
+           "                    [--database sqlite:PATH|postgresql://...] [--db FILE]\n"
+           "                    [--threads N] [--session-hours N] [--access-minutes N]\n"
+           "                    [--token-keys FILE] [--time-zone ZONE]\n"
            "                    [--stat-bounds NAME=MIN:MAX]... [--connections-per-address N]\n"
-           "                    [--logins-per-minute N] [--accounts-per-hour N] [--quiet]\n"
+           "                    [--logins-per-minute N] [--accounts-per-hour N]\n"
+           "                    [--trusted-proxy ADDRESS[,ADDRESS...]]\n"
+           "                    [--metrics-from ADDRESS[/BITS][,...]] [--quiet]\n"
            "Serves the game back-end over HTTP: logins, display names, user data,\n"
            "statistics, leaderboards and the time endpoint.\n"
            "  --title ID         the game title to serve (logins naming another are refused)\n"
            "  --port N           the port (default 8080; 0 picks a free one)\n"
            "  --bind ADDRESS     the address to listen on (default 127.0.0.1)\n"
-           "  --db FILE          the SQLite database (default cafe-backend.sqlite3)\n"
+           "  --database URL     the database: sqlite:PATH, a SQLite file (the default is\n"
+           "                     sqlite:cafe-backend.sqlite3), or postgresql://USER@HOST:PORT/DB\n"
+           "                     (keep the password in PGPASSFILE or PGPASSWORD, not the URL)\n"
+           "  --db FILE          the same as --database sqlite:FILE\n"
            "  --threads N        request threads (default 8)\n"
-           "  --session-hours N  how long a login stays valid (default 24)\n"
+           "  --session-hours N  how long a login stays valid (default 24): its refresh token,\n"
+           "                     kept in the database, ends then or at logout\n"
+           "  --access-minutes N how long each access token is good (default 15); checked\n"
+           "                     without the database, it outlives a logout by at most that\n"
+           "  --token-keys FILE  the keys that sign access tokens, shared by every instance:\n"
+           "                     one a line, 'ID SECRET STATE', the secret hex or base64 of\n"
+           "                     32 bytes or more, the state current (exactly one: it signs),\n"
+           "                     verify (still accepted) or retired (refused); readable by\n"
+           "                     its owner only. Without it a key is made at start, and a\n"
+           "                     restart ends the access tokens (the game renews them itself)\n"
            "  --time-zone ZONE   the time endpoint's zone: UTC, UTC+HH:MM or UTC-HH:MM\n"
            "                     (default UTC)\n"
            "  --stat-bounds NAME=MIN:MAX\n"
@@ -25,6 +41,13 @@ std::string usage() {
            "                     open connections one client address may hold (default 128)\n"
            "  --logins-per-minute N   logins per client address, sustained (default 30)\n"
            "  --accounts-per-hour N   new accounts per client address, sustained (default 60)\n"
+           "  --trusted-proxy ADDRESS[,ADDRESS...]\n"
+           "                     load balancers whose connections open with a PROXY header\n"
+           "                     (v2 or v1) naming the real client, which the per-address\n"
+           "                     limits and the log then use; their connections without one\n"
+           "                     are closed (default: none)\n"
+           "  --metrics-from ADDRESS[/BITS][,...]\n"
+           "                     who may read /metrics (default: loopback, 127.0.0.0/8 and ::1)\n"
            "  --quiet            no line per request\n"
            "  --help             this text\n"
            "  --version          the server's version\n";
@@ -73,6 +96,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options o;
     o.server.port = 8080;
     o.server.threads = 8;
+    bool metricsNamed = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         // The option's value into `out`; false, with `error` set, when there is none.
@@ -101,8 +125,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.quiet = true;
         } else if (a == "--title") {
             ok = text(o.api.titleId);
-        } else if (a == "--db") {
+        } else if (a == "--database") {
             ok = text(o.database);
+        } else if (a == "--db") {
+            std::string file;
+            ok = text(file);
+            if (ok && file.empty()) {
+                error = "--db needs a file name";
+                ok = false;
+            }
+            o.database = "sqlite:" + file;
         } else if (a == "--bind") {
             ok = text(o.server.bindAddress);
         } else if (a == "--port") {
@@ -113,6 +145,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int hours = 0;
             ok = number(1, 24 * 90, hours);
             o.api.sessionLifetimeSeconds = int64_t{hours} * 3600;
+        } else if (a == "--access-minutes") {
+            int minutes = 0;
+            ok = number(1, 24 * 60, minutes);
+            o.api.accessTokenSeconds = int64_t{minutes} * 60;
+        } else if (a == "--token-keys") {
+            ok = text(o.tokenKeysFile);
         } else if (a == "--time-zone") {
             std::string v;
             ok = text(v);
@@ -141,6 +179,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int n = 0;
             ok = number(1, 1000000, n);
             o.api.accountsPerAddress = {o.api.accountsPerAddress.burst, n / 60.0};
+        } else if (a == "--trusted-proxy" || a == "--metrics-from") {
+            std::string v, why;
+            ok = text(v);
+            auto set = ok ? services::backend::AddressSet::parse(v, why) : std::nullopt;
+            if (ok && !set) {
+                error = a + ": " + why;
+                ok = false;
+            } else if (ok && a == "--trusted-proxy") {
+                o.server.trustedProxies.add(*set);
+            } else if (ok) {
+                // Named, the list replaces the loopback default; given again, it grows.
+                if (!metricsNamed) o.server.metricsFrom = {};
+                metricsNamed = true;
+                o.server.metricsFrom.add(*set);
+            }
         } else {
             error = "unknown option '" + a + "'";
             ok = false;

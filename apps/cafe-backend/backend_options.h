@@ -10,7 +10,8 @@
 namespace cafe_backend {
 
 struct Options {
-    std::string database = "cafe-backend.sqlite3";
+    std::string database = "sqlite:cafe-backend.sqlite3";  // a URL (store_factory.h)
+    std::string tokenKeysFile;  // none: a key made at start, for this instance alone
     services::backend::ServerOptions server;
     services::backend::ApiSettings api;
     bool quiet = false;

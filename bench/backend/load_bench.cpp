@@ -6,6 +6,10 @@
 //   CAFE_BENCH_BACKEND=http://127.0.0.1:8080 ./build/bench/backend/bench_backend_load
 //       --benchmark_filter='Slow|GameLike|Saves'   (one command line)
 //
+// The million-player board needs about 0.6 GB of disk: `bench/backend/run.sh
+// bench_backend_load --benchmark_filter=Million` runs it with its database in a folder of
+// its own that goes however the run ends.
+//
 // With CAFE_BENCH_BACKEND the scenes that need no seeded database play against that
 // server instead (another build of it, say); it must serve the title "BENCH" and let one
 // address log in often (--logins-per-minute, --accounts-per-hour).
@@ -22,11 +26,14 @@
 #include <mutex>
 #include <thread>
 
+#include "bench/backend/bench_postgres.h"
+#include "bench/backend/latencies.h"
 #include "engine/net/http_client.h"
 #include "engine/net/url.h"
 #include "services/backend/backend_host.h"
 #include "services/backend/backend_wire.h"
 #include "services/backend/http_backend.h"
+#include "services/backend/postgres_store.h"
 #include "services/backend/sqlite_db.h"
 #include "tests/backend/raw_peer.h"
 #include "tests/support/test_world.h"
@@ -36,30 +43,9 @@ namespace wire = services::backend::wire;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+using bench_support::Latencies;
+
 namespace {
-
-// Latencies from many threads; percentiles in milliseconds.
-class Latencies {
-  public:
-    void add(Clock::duration d) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ms_.push_back(std::chrono::duration<double, std::milli>(d).count());
-    }
-    double percentile(double p) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (ms_.empty()) return 0;
-        std::sort(ms_.begin(), ms_.end());
-        return ms_[std::min(ms_.size() - 1, static_cast<size_t>(p / 100.0 * ms_.size()))];
-    }
-    size_t count() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return ms_.size();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<double> ms_;
-};
 
 void report(benchmark::State& state, Latencies& l, Clock::duration over, const char* what) {
     double seconds = std::chrono::duration<double>(over).count();
@@ -306,7 +292,7 @@ BENCHMARK(BM_Saves)
 
 // A database with `players` accounts on the board (scores with ties), written directly.
 void seedBoard(const std::string& file, int players) {
-    { backend::BackendStore schema(file); }
+    { backend::SqliteStore schema(file); }
     backend::Db db(file);
     // Written in place: a million rows in one transaction would pile up in a write-ahead
     // log. The store turns the log back on when it opens the file.
@@ -343,18 +329,28 @@ int boardPlayers() {
     return n ? std::max(1000, std::atoi(n)) : 1'000'000;
 }
 
+// The board on SQLite (a file of the embedded default's kind) or on PostgreSQL.
 struct Board {
-    Board() {
-        seedBoard(dir.path() + "/board.sqlite3", players);
+    explicit Board(bool postgres) {
         backend::ServerOptions o;
         o.threads = 8;
-        host = std::make_unique<backend::BackendHost>(dir.path() + "/board.sqlite3",
-                                                      benchSettings(), o);
+        if (postgres) {
+            pg = std::make_unique<bench_support::BenchPostgres>();
+            std::string url = pg->freshSchemaUrl();
+            bench_support::seedPostgresBoard(url, players);
+            host = std::make_unique<backend::BackendHost>(
+                std::make_unique<backend::PostgresStore>(url), benchSettings(), o);
+        } else {
+            seedBoard(dir.path() + "/board.sqlite3", players);
+            host = std::make_unique<backend::BackendHost>(dir.path() + "/board.sqlite3",
+                                                          benchSettings(), o);
+        }
         std::string error;
         if (!host->server.start(error)) std::abort();
     }
     int players = boardPlayers();
     testing_support::TempDir dir;
+    std::unique_ptr<bench_support::BenchPostgres> pg;
     std::unique_ptr<backend::BackendHost> host;
 };
 
@@ -373,10 +369,11 @@ httplib::Headers bearer(const std::string& token) {
 
 // The first page, the last page (by cursor) and, for comparison, the last page counted
 // from the top in the store (as pages were read before cursors); then four clients read
-// deep pages in a loop while another posts other players' scores.
+// deep pages in a loop while another posts other players' scores. On SQLite and on
+// PostgreSQL (CAFE_BENCH_PG_URL, or a throwaway server), side by side.
 void BM_MillionPlayerBoard(benchmark::State& state) {
     for (auto _ : state) {
-        Board board;
+        Board board(state.range(0) == 1);
         auto& store = board.host->store;
         auto t0 = Clock::now();
         int lastRow = board.players - 100;  // the last page's first row
@@ -393,7 +390,7 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
         const std::string last =
             R"({"statistic":"TotalScore","after":")" + cursor + R"(","maxRows":100})";
         Latencies firstPage, lastPage;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             auto a = Clock::now();
             auto r = http.Post(wire::kGetLeaderboard, bearer(token), first, "application/json");
             firstPage.add(Clock::now() - a);
@@ -406,7 +403,9 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
                 std::abort();
         }
         state.counters["players"] = board.players;
+        state.counters["first_page_p50_ms"] = firstPage.percentile(50);
         state.counters["first_page_p99_ms"] = firstPage.percentile(99);
+        state.counters["last_page_p50_ms"] = lastPage.percentile(50);
         state.counters["last_page_p99_ms"] = lastPage.percentile(99);
 
         std::atomic<bool> stop{false};
@@ -416,6 +415,9 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
             readers.emplace_back([&] {
                 httplib::Client c(board.host->server.baseUrl());
                 c.set_keep_alive(true);
+                // Without it each page waits out a delayed ACK (~40 ms) and the readers
+                // hardly read at all.
+                c.set_tcp_nodelay(true);
                 std::string mine = tokenFor(c, "deep-" + std::to_string(pagesRead.fetch_add(0)));
                 while (!stop) {
                     c.Post(wire::kGetLeaderboard, bearer(mine), last, "application/json");
@@ -441,6 +443,7 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
         stop = true;
         for (auto& t : readers)
             t.join();
+        state.counters["update_p50_ms_under_deep_reads"] = updates.percentile(50);
         state.counters["update_p99_ms_under_deep_reads"] = updates.percentile(99);
         state.counters["updates_per_s"] =
             static_cast<double>(updates.count()) / std::chrono::duration<double>(over).count();
@@ -448,7 +451,13 @@ void BM_MillionPlayerBoard(benchmark::State& state) {
             pagesRead.load() / std::chrono::duration<double>(over).count();
     }
 }
-BENCHMARK(BM_MillionPlayerBoard)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MillionPlayerBoard)
+    ->ArgName("postgres")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // ---- the game's own fetch against a hostile time server -------------------------------------
 

@@ -36,7 +36,19 @@ bool Log::openFile(const std::string& path) {
 void Log::setTailLimit(size_t lines) {
     std::lock_guard lock(mutex_);
     tailLimit_ = lines == 0 ? 1 : lines;
-    while (lines_.size() > tailLimit_) {
+    trimTail();
+}
+
+void Log::setTailBytes(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    tailBytes_ = bytes;
+    trimTail();
+}
+
+// The newest line always stays, however long.
+void Log::trimTail() {
+    while (lines_.size() > 1 && (lines_.size() > tailLimit_ || keptBytes_ > tailBytes_)) {
+        keptBytes_ -= lines_.front().text.size();
         lines_.pop_front();
         ++dropped_;
     }
@@ -56,10 +68,8 @@ void Log::write(LogLevel level, std::string_view whole) {
     }
     std::lock_guard lock(mutex_);
     lines_.push_back({level, std::string(text)});
-    if (lines_.size() > tailLimit_) {
-        lines_.pop_front();
-        ++dropped_;
-    }
+    keptBytes_ += text.size();
+    trimTail();
     if (echo_) {
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
                      text.data());

@@ -40,8 +40,10 @@ class Log {
     // Past this many bytes the file becomes "<file>.1" (replacing an older one) and a new
     // file is started.
     void setFileLimit(size_t bytes) { fileLimit_ = bytes; }
-    // How many of the latest lines the capture keeps.
+    // How many of the latest lines the capture keeps, and how many bytes of text at most:
+    // long lines (a whole saved record, say) would otherwise hold megabytes.
     void setTailLimit(size_t lines);
+    void setTailBytes(size_t bytes);
 
     // The capture. Lines are numbered from the start of the run; only the latest ones are
     // kept, so linesSince() starts at the oldest kept line when asked for an older one.
@@ -53,11 +55,14 @@ class Log {
   private:
     void writeToFile(LogLevel level, std::string_view text);
     void rotate();
+    void trimTail();
 
     mutable std::mutex mutex_;  // background loaders may log too
     std::deque<LogLine> lines_;
     size_t dropped_ = 0;  // lines no longer kept, before lines_.front()
     size_t tailLimit_ = 5000;
+    size_t tailBytes_ = 256u << 10;
+    size_t keptBytes_ = 0;  // text held in lines_
     FILE* file_ = nullptr;
     std::string path_;
     size_t fileBytes_ = 0;

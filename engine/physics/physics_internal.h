@@ -72,7 +72,8 @@ struct Entry {
 
 struct ColliderSlot {
     Collider* collider = nullptr;
-    size_t index = 0;  // in Impl::colliders
+    const GameObject* owner = nullptr;  // the collider's object, for the walk in sync()
+    size_t index = 0;                   // in Impl::colliders
     uint64_t serial = 0;
     Entry entry;
     std::unique_ptr<btCollisionObject> object;

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_ray.h"
 
 namespace engine {
 
@@ -25,37 +26,6 @@ bool acceptForQuery(const Entry* e, LayerMask layers, bool triggers) {
     return (layers >> e->layer) & 1u;
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    LayerMask layers;
-    bool triggers;
-    bool all;
-    struct Hit {
-        const Entry* entry;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
-
-    RayCollector(LayerMask l, bool t, bool a) : layers(l), triggers(t), all(a) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return acceptForQuery(entryOf(proxy), layers, triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        btVector3 n = worldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-        Hit h{entryOf(r.m_collisionObject), static_cast<float>(r.m_hitFraction), n};
-        if (all) {
-            hits.push_back(h);
-            return m_closestHitFraction;
-        }
-        hits.assign(1, h);
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        return r.m_hitFraction;
-    }
-};
-
 bool triggersWanted(QueryTriggers q, bool global) {
     return q == QueryTriggers::UseGlobal ? global : q == QueryTriggers::Collide;
 }
@@ -69,26 +39,22 @@ static std::vector<RaycastHit> castRay(PhysicsWorld& pw, Impl& impl, Vec3 origin
     Vec3 dir = normalize(direction);
     if (dir == Vec3{} || !(maxDistance >= 0)) return out;
     float len = std::min(maxDistance, kMaxRayDistance);
-    // Bullet reports only hits strictly inside the ray; a little more length makes the
-    // maximum distance itself count, and the distance test below cuts the rest.
-    float castLen = len + 0.01f;
-    btVector3 from = toBt(origin), to = toBt(origin + dir * castLen);
-    RayCollector cb(layers, triggersWanted(triggers, pw.queriesHitTriggers), all);
-    impl.dynamics->rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    bool withTriggers = triggersWanted(triggers, pw.queriesHitTriggers);
+    auto accept = [&](const Entry& e) { return acceptForQuery(&e, layers, withTriggers); };
+    // A little more length lets a hit at the maximum distance itself count.
+    ShapeRay cb(origin, dir, len + 1e-4f, all, accept);
+    cb.cast(*impl.broadphase);
+    if (!all && cb.first()) cb.hits.assign(1, *cb.first());
     for (const auto& h : cb.hits) {
-        float d = h.fraction * castLen;
-        if (d > len + 1e-4f) continue;
+        float d = h.distance;
         RaycastHit hit;
         hit.collider = h.entry->collider->collider;
         hit.rigidbody = hit.collider->attachedRigidbody();
         hit.object = hit.rigidbody ? &hit.rigidbody->gameObject() : &hit.collider->gameObject();
         hit.distance = std::min(d, len);
         hit.point = origin + dir * hit.distance;
-        hit.normal = normalize(fromBt(h.normal));
+        hit.normal = h.normal;
         out.push_back(hit);
-        if (!all) break;
     }
     return out;
 }
@@ -108,18 +74,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 std::optional<Vec3> PhysicsWorld::staticFloorBelow(Vec3 p, float above, float below) const {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Entry* e = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return e && e->collider && e->kind == Kind::StaticSolid;
-        }
-    };
-    btVector3 from = toBt(p + Vec3::up() * above), to = toBt(p - Vec3::up() * below);
-    Callback cb(from, to);
-    impl_->dynamics->rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return fromBt(cb.m_hitPointWorld);
+    auto accept = [](const Entry& e) { return e.kind == Kind::StaticSolid; };
+    Vec3 from = p + Vec3::up() * above;
+    ShapeRay cb(from, -Vec3::up(), above + below, false, accept);
+    cb.cast(*impl_->broadphase);
+    if (!cb.first()) return std::nullopt;
+    return from - Vec3::up() * cb.first()->distance;
 }
 
 namespace {

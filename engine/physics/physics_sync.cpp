@@ -282,8 +282,25 @@ void Impl::sync() {
             enterWorld(*b);
         }
     }
-    for (auto& s : colliders)
-        syncCollider(*s);
+    // Most colliders have not changed, and looking at one costs a few cache misses (its slot,
+    // component and object live apart): fetch those of the slots a little ahead meanwhile.
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* next = reinterpret_cast<const char*>(colliders[i + 8].get());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
+        if (i + 4 < n) {
+            const ColliderSlot& ahead = *colliders[i + 4];
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(&ahead.collider->isTrigger);
+            __builtin_prefetch(ahead.owner);
+            __builtin_prefetch(&ahead.owner->transform());
+        }
+        syncCollider(*colliders[i]);
+    }
     for (auto& b : bodies)
         syncBody(*b);
 }

@@ -167,6 +167,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.slot_) return;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
+    slot->owner = &c.gameObject();
     slot->serial = impl_->nextSerial++;
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();

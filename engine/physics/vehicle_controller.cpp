@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_ray.h"
 
 namespace engine {
 
@@ -23,23 +24,22 @@ class VehicleRays : public btVehicleRaycaster {
     VehicleRays(btDiscreteDynamicsWorld& w, const Component* self) : world_(w), self_(self) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            const Component* self;
-            Callback(const btVector3& a, const btVector3& b, const Component* s)
-                : ClosestRayResultCallback(a, b), self(s) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                auto* e = static_cast<const Entry*>(o->getUserPointer());
-                if (!e || (self && e->body == self)) return false;
-                return isSimulatedSolidKind(e->kind);
-            }
-        } cb(from, to, self_);
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        const Component* self = self_;
+        auto accept = [self](const Entry& e) {
+            return !(self && e.body == self) && isSimulatedSolidKind(e.kind);
+        };
+        Vec3 a = fromBt(from), b = fromBt(to);
+        float length = distance(a, b);
+        if (length <= 0) return nullptr;
+        ShapeRay ray(a, (b - a) / length, length, false, accept);
+        ray.cast(*world_.getBroadphase());
+        const auto* found = ray.first();
+        if (!found) return nullptr;
+        const auto& hit = *found;
+        result.m_distFraction = hit.distance / length;
+        result.m_hitPointInWorld = toBt(a + ray.dir * hit.distance);
+        result.m_hitNormalInWorld = toBt(hit.normal);
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "services/backend/backend_api.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "services/backend/api_checks.h"
 #include "services/backend/backend_wire.h"
 #include "services/backend/display_name.h"
+#include "services/backend/secure_random.h"
 
 namespace services::backend {
 
@@ -23,6 +25,22 @@ constexpr size_t kMaxStatisticsPerUpdate = 25;
 // Counting rows from the top costs more the deeper the page; deeper pages go by cursor.
 constexpr int64_t kMaxLeaderboardStart = 10'000;
 constexpr int64_t kMaxBoardPosition = INT32_MAX;
+// A refresh token: "SESSION.SECRET", the session's id and a secret whose hash only the
+// store holds.
+constexpr size_t kSessionIdBytes = 16;
+constexpr size_t kRefreshSecretBytes = 32;
+constexpr size_t kMaxRefreshTokenBytes = 200;
+
+bool isLowerHex(std::string_view s, size_t chars) {
+    if (s.size() != chars) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+ApiError invalidSession() {
+    return ApiError(401, wire::kInvalidSessionToken, "the session token is not valid");
+}
 
 // A cursor as the client holds it: "position:value:entryOrder", the position being the
 // next row's. Read strictly: it comes back from outside.
@@ -74,10 +92,10 @@ std::string errorBody(const std::string& code, const std::string& message) {
     return engine::toJson(body);
 }
 
-BackendApi::BackendApi(BackendStore& store, ApiSettings settings)
+BackendApi::BackendApi(Store& store, ApiSettings settings)
     : store_(store),
       settings_(std::move(settings)),
-      sessions_(settings_.sessionLifetimeSeconds, settings_.maxSessions),
+      signer_(settings_.tokenKeys ? *settings_.tokenKeys : TokenKeyRing::random()),
       logins_(settings_.loginsPerAddress),
       accounts_(settings_.accountsPerAddress) {}
 
@@ -106,10 +124,16 @@ std::optional<LoginOutcome> BackendApi::login(const std::string& address, IdKind
         return e;
     };
     int64_t retry = 0;
-    if (!logins_.allow(address, nowMs(), &retry)) throw tooMany("logins", retry);
+    if (!logins_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedLogins);
+        throw tooMany("logins", retry);
+    }
     auto found = store_.login(kind, id, false, now(), model, os);
     if (found || !create) return found;
-    if (!accounts_.allow(address, nowMs(), &retry)) throw tooMany("new accounts", retry);
+    if (!accounts_.allow(address, nowMs(), &retry)) {
+        ApiCounters::add(counters.limitedAccounts);
+        throw tooMany("new accounts", retry);
+    }
     return store_.login(kind, id, true, now(), model, os);
 }
 
@@ -138,12 +162,14 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             {wire::kUpdateUserData, true, &BackendApi::updateUserData},
             {wire::kUpdateStatistics, true, &BackendApi::updateStatistics},
             {wire::kGetLeaderboard, true, &BackendApi::getLeaderboard},
+            {wire::kRefreshSession, false, &BackendApi::refreshSession},
+            {wire::kLogout, false, &BackendApi::logout},  // by either token: checks its own
         };
         for (const Route& route : routes) {
             if (r.path != route.path) continue;
             if (r.method != "POST")
                 throw ApiError(405, wire::kMethodNotAllowed, r.path + " takes POST");
-            std::string player = route.session ? authenticate(r.token) : std::string();
+            std::string player = route.session ? authenticate(r.token).playerId : std::string();
             return (this->*route.handler)(player, r);
         }
         throw ApiError(404, wire::kNotFound, "no such call: " + r.path);
@@ -153,21 +179,93 @@ ApiResponse BackendApi::handle(const ApiRequest& r) {
             out.headers.emplace_back("Retry-After", std::to_string(e.retryAfterSeconds));
         return out;
     } catch (const std::exception& e) {
+        ApiCounters::add(counters.internalErrors);
         if (onInternalError) onInternalError(r.path + ": " + e.what());
         return ApiResponse{500, errorBody(wire::kInternalError, "the server could not do this"),
                            "application/json"};
     }
 }
 
-std::string BackendApi::authenticate(const std::string& token) {
+AccessClaims BackendApi::authenticate(const std::string& token) {
     if (token.empty())
         throw ApiError(401, wire::kNotAuthenticated, "this call needs a session token");
-    SessionTable::Result s = sessions_.check(token, now());
-    if (s.check == SessionTable::Check::Expired)
+    TokenSigner::Result s = signer_.check(token, now());
+    if (s.check == TokenSigner::Check::Expired)
         throw ApiError(401, wire::kSessionExpired, "the session has expired: log in again");
-    if (s.check != SessionTable::Check::Valid)
-        throw ApiError(401, wire::kInvalidSessionToken, "the session token is not valid");
-    return s.playerId;
+    if (s.check != TokenSigner::Check::Valid) throw invalidSession();
+    return s.claims;
+}
+
+void BackendApi::openSession(const std::string& playerId, engine::Value& answer) {
+    SessionRecord record;
+    record.sessionId = randomHex(kSessionIdBytes);
+    record.playerId = playerId;
+    std::string secret = randomHex(kRefreshSecretBytes);
+    record.refreshHash = sha256Hex(secret);
+    int64_t at = now();
+    record.expiresAt = at + settings_.sessionLifetimeSeconds;
+    store_.addSession(record, settings_.sessionsPerPlayer);
+    int64_t accessEnds = std::min(at + settings_.accessTokenSeconds, record.expiresAt);
+    answer.set("sessionToken", signer_.sign({playerId, record.sessionId, accessEnds}));
+    answer.set("sessionExpiresIn", accessEnds - at);
+    answer.set("refreshToken", record.sessionId + "." + secret);
+    answer.set("refreshExpiresIn", record.expiresAt - at);
+}
+
+SessionRecord BackendApi::checkRefresh(const std::string& refreshToken) {
+    size_t dot = refreshToken.find('.');
+    if (dot == std::string::npos) throw invalidSession();
+    std::string id = refreshToken.substr(0, dot), secret = refreshToken.substr(dot + 1);
+    if (!isLowerHex(id, kSessionIdBytes * 2) || !isLowerHex(secret, kRefreshSecretBytes * 2))
+        throw invalidSession();
+    std::optional<SessionRecord> s = store_.session(id);
+    if (!s || s->revoked) throw invalidSession();
+    if (!sameSecret(sha256Hex(secret), s->refreshHash)) {
+        // Either made up or used before: a refresh token works once, so two holders of
+        // one means it was copied. Neither keeps the session.
+        store_.revokeSession(id);
+        throw ApiError(401, wire::kInvalidSessionToken,
+                       "this refresh token was used already: the session has ended");
+    }
+    if (now() >= s->expiresAt)
+        throw ApiError(401, wire::kSessionExpired, "the session has expired: log in again");
+    return *s;
+}
+
+ApiResponse BackendApi::refreshSession(const std::string& /*player*/, const ApiRequest& request) {
+    Body b(request.body, {"refreshToken"});
+    SessionRecord s = checkRefresh(b.text("refreshToken", kMaxRefreshTokenBytes));
+    std::string secret = randomHex(kRefreshSecretBytes);
+    int64_t at = now();
+    // The session keeps its end: refreshing renews access, not the login itself.
+    if (!store_.rotateSession(s.sessionId, s.refreshHash, sha256Hex(secret), s.expiresAt, at)) {
+        // Another refresh with the same token got there first: the same copy as above.
+        store_.revokeSession(s.sessionId);
+        throw ApiError(401, wire::kInvalidSessionToken,
+                       "this refresh token was used already: the session has ended");
+    }
+    int64_t accessEnds = std::min(at + settings_.accessTokenSeconds, s.expiresAt);
+    engine::Value out = engine::Value::object();
+    out.set("playerId", s.playerId);
+    out.set("sessionToken", signer_.sign({s.playerId, s.sessionId, accessEnds}));
+    out.set("sessionExpiresIn", accessEnds - at);
+    out.set("refreshToken", s.sessionId + "." + secret);
+    out.set("refreshExpiresIn", s.expiresAt - at);
+    ApiCounters::add(counters.refreshesIssued);
+    return json(out);
+}
+
+ApiResponse BackendApi::logout(const std::string& /*player*/, const ApiRequest& request) {
+    Body b(request.body, {"refreshToken"});
+    std::string refresh = b.text("refreshToken", kMaxRefreshTokenBytes, false);
+    std::string sessionId =
+        refresh.empty() ? authenticate(request.token).sessionId : checkRefresh(refresh).sessionId;
+    // The refresh token stops working now; access tokens already out end by their expiry,
+    // since they are checked without the database.
+    store_.revokeSession(sessionId);
+    engine::Value out = engine::Value::object();
+    out.set("loggedOut", true);
+    return json(out);
 }
 
 void BackendApi::checkTitle(const std::string& titleId) const {
@@ -182,8 +280,8 @@ ApiResponse BackendApi::finishLogin(const std::optional<LoginOutcome>& outcome) 
     engine::Value out = engine::Value::object();
     out.set("playerId", outcome->playerId);
     out.set("newlyCreated", outcome->newlyCreated);
-    out.set("sessionToken", sessions_.open(outcome->playerId, now()));
-    out.set("sessionExpiresIn", sessions_.lifetimeSeconds());
+    openSession(outcome->playerId, out);
+    ApiCounters::add(counters.loginsIssued);
     return json(out);
 }
 

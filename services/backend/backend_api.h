@@ -5,20 +5,33 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "services/backend/backend_store.h"
+#include "engine/core/value.h"
+#include "services/backend/api_counters.h"
 #include "services/backend/rate_limiter.h"
-#include "services/backend/session_table.h"
+#include "services/backend/store.h"
+#include "services/backend/token_keys.h"
+#include "services/backend/token_signer.h"
 
 namespace services::backend {
 
 struct ApiSettings {
     std::string titleId;  // the one game title this server serves; logins must name it
+    // A login's session, and with it its refresh token, lasts this long; each access token
+    // at most the shorter time (it is checked without the database, so a revoked session's
+    // access tokens end only by expiring).
     int64_t sessionLifetimeSeconds = 24 * 3600;
-    size_t maxSessions = 200000;
+    int64_t accessTokenSeconds = 15 * 60;
+    // A player keeps at most this many sessions: logging in again and again ends the
+    // player's oldest instead of filling the database.
+    size_t sessionsPerPlayer = 8;
+    // The keys that sign access tokens, shared by every instance; none: a random key made
+    // for this instance alone.
+    std::optional<TokenKeyRing> tokenKeys;
     size_t maxUserDataKeys = 50;  // per player
     size_t maxUserDataValueBytes = 64 * 1024;
     size_t maxUserDataEntriesPerUpdate = 10;
@@ -63,11 +76,12 @@ std::string errorBody(const std::string& code, const std::string& message);
 
 class BackendApi {
   public:
-    BackendApi(BackendStore& store, ApiSettings settings);
+    BackendApi(Store& store, ApiSettings settings);
     // Never throws: every failure becomes an error answer.
     ApiResponse handle(const ApiRequest& request);
     // Called with a line for each failure of the server itself (never a token or a body).
     std::function<void(const std::string&)> onInternalError;
+    ApiCounters counters;
 
   private:
     int64_t now() const;
@@ -76,7 +90,13 @@ class BackendApi {
     std::optional<LoginOutcome> login(const std::string& address, IdKind kind,
                                       const std::string& id, bool create,
                                       const std::string& model = {}, const std::string& os = {});
-    std::string authenticate(const std::string& token);
+    AccessClaims authenticate(const std::string& token);
+    // A new session for the player: its record stored, its tokens in the answer's fields.
+    void openSession(const std::string& playerId, engine::Value& answer);
+    // The session whose refresh token this is, checked against its record: refused when
+    // malformed, unknown, revoked or expired. A token that was valid once but has been
+    // replaced since ends its session (whoever holds the newer one must log in again).
+    SessionRecord checkRefresh(const std::string& refreshToken);
     // The calls: each takes the session's player (empty for the logins) and the request.
     ApiResponse loginCustomId(const std::string& player, const ApiRequest& request);
     ApiResponse loginAndroidDevice(const std::string& player, const ApiRequest& request);
@@ -86,12 +106,14 @@ class BackendApi {
     ApiResponse updateUserData(const std::string& player, const ApiRequest& request);
     ApiResponse updateStatistics(const std::string& player, const ApiRequest& request);
     ApiResponse getLeaderboard(const std::string& player, const ApiRequest& request);
+    ApiResponse refreshSession(const std::string& player, const ApiRequest& request);
+    ApiResponse logout(const std::string& player, const ApiRequest& request);
     ApiResponse finishLogin(const std::optional<LoginOutcome>& outcome);
     void checkTitle(const std::string& titleId) const;
 
-    BackendStore& store_;
+    Store& store_;
     ApiSettings settings_;
-    SessionTable sessions_;
+    TokenSigner signer_;
     RateLimiter logins_;
     RateLimiter accounts_;
 };

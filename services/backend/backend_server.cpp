@@ -36,7 +36,7 @@ std::string describe(const RequestRecord& r) {
 }  // namespace
 
 BackendServer::BackendServer(BackendApi& api, ServerOptions options)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), api_(api) {
     EventServerOptions o;
     o.bindAddress = options_.bindAddress;
     o.port = options_.port;
@@ -47,20 +47,45 @@ BackendServer::BackendServer(BackendApi& api, ServerOptions options)
     o.maxConnections = options_.maxConnections;
     o.crowdedConnections = options_.maxConnections * 3 / 4;
     o.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
-    BackendApi* served = &api;
-    auto handle = [served](const HttpRequest& req, const std::string& address) {
+    o.trustedProxies = options_.trustedProxies;
+    auto handle = [this](const HttpRequest& req, const std::string& address) {
+        if (auto own = serveOwn(req, address)) return std::move(*own);
         ApiRequest r{req.method, req.path, bearerToken(req), req.body, address};
-        ApiResponse a = served->handle(r);
+        ApiResponse a = api_.handle(r);
         return HttpAnswer{a.status, std::move(a.body), std::move(a.contentType),
                           std::move(a.headers)};
     };
-    EventHttpServer::Logger logger;
-    if (options_.log) {
-        auto log = options_.log;
-        logger = [log](const RequestRecord& r) { log(describe(r)); };
-        api.onInternalError = [log](const std::string& line) { log("error: " + line); };
-    }
+    auto log = options_.log;
+    auto logger = [this, log](const RequestRecord& r) {
+        metrics_.record(r.path, r.status, r.took);
+        // A load balancer asks every few seconds: only a failing check is news.
+        if (log && !(r.path == wire::kHealth && r.status == 200)) log(describe(r));
+    };
+    if (log) api.onInternalError = [log](const std::string& line) { log("error: " + line); };
     http_ = std::make_unique<EventHttpServer>(o, handle, refusal, logger);
+}
+
+std::optional<HttpAnswer> BackendServer::serveOwn(const HttpRequest& req,
+                                                  const std::string& address) {
+    bool health = req.path == wire::kHealth;
+    if (!health && req.path != wire::kMetrics) return std::nullopt;
+    if (req.method != "GET")
+        return HttpAnswer{405, errorBody(wire::kMethodNotAllowed, req.path + " is read with GET")};
+    const char* text = "text/plain; charset=utf-8";
+    if (health) {
+        bool up = false;
+        try {
+            up = !options_.healthy || options_.healthy();
+        } catch (const std::exception&) {
+            up = false;  // a store that throws is not answering
+        }
+        return up ? HttpAnswer{200, "ok\n", text} : HttpAnswer{503, "database unavailable\n", text};
+    }
+    if (!options_.metricsFrom.contains(address))
+        return HttpAnswer{403,
+                          errorBody(wire::kNotAuthorized, "metrics are not served to " + address)};
+    return HttpAnswer{200, metrics_.render(http_->counters(), api_.counters),
+                      "text/plain; version=0.0.4; charset=utf-8"};
 }
 
 BackendServer::~BackendServer() {

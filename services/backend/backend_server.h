@@ -1,14 +1,17 @@
 #pragma once
 // The back-end over HTTP: serves a BackendApi on an event loop and its own handler threads
 // until stopped (event_http_server.h). Plain HTTP: bound to loopback by default; a public
-// server belongs behind a TLS proxy.
+// server belongs behind a TLS proxy. Besides the game's calls it answers the health check
+// (/healthz) and the metrics (/metrics) of whoever runs it.
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/backend/backend_api.h"
 #include "services/backend/event_http_server.h"
+#include "services/backend/server_metrics.h"
 
 namespace services::backend {
 
@@ -22,6 +25,13 @@ struct ServerOptions {
     std::chrono::milliseconds idleTimeout{5000};
     size_t maxConnections = 20000;
     size_t maxConnectionsPerAddress = 128;
+    // Load balancers in front of the server: their connections name the real client in a
+    // PROXY header, which the per-address limits and the log then go by.
+    AddressSet trustedProxies;
+    // Who may read /metrics (the real client, behind a proxy).
+    AddressSet metricsFrom = AddressSet::loopback();
+    // Whether the database answers now, for /healthz; none: the server alone is asked.
+    std::function<bool()> healthy;
     // One line per request (method, path, status, time taken, client address) and per
     // failure; never a body or a token. None: quiet.
     std::function<void(const std::string&)> log;
@@ -43,8 +53,13 @@ class BackendServer {
     std::string baseUrl() const;
 
   private:
-    std::unique_ptr<EventHttpServer> http_;
+    // The answers of the server's own routes, or nothing for a call of the game's.
+    std::optional<HttpAnswer> serveOwn(const HttpRequest& request, const std::string& address);
+
     ServerOptions options_;
+    BackendApi& api_;
+    ServerMetrics metrics_;
+    std::unique_ptr<EventHttpServer> http_;
     int port_ = 0;
 };
 

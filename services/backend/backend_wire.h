@@ -7,7 +7,14 @@
 //   POST /v1/login/custom-id      {"titleId", "customId", "createAccount"}
 //   POST /v1/login/android-device {"titleId", "deviceId", "deviceModel", "os", "createAccount"}
 //   POST /v1/login/game-center    {"titleId", "playerId", "createAccount"}
-//        -> {"playerId", "newlyCreated", "sessionToken", "sessionExpiresIn"}
+//        -> {"playerId", "newlyCreated", "sessionToken", "sessionExpiresIn",
+//            "refreshToken", "refreshExpiresIn"}
+//        "sessionToken" is the access token the calls below carry, good for
+//        "sessionExpiresIn" seconds; "refreshToken" renews it for the session's lifetime.
+//   POST /v1/session/refresh      {"refreshToken"}
+//        -> {"playerId", "sessionToken", "sessionExpiresIn", "refreshToken", "refreshExpiresIn"}
+//        A refresh token works once: the answer carries the next one.
+//   POST /v1/session/logout       {"refreshToken"?}   (or with the access token) -> {"loggedOut"}
 //   POST /v1/player/display-name  {"displayName"}            -> {"displayName"}
 //   POST /v1/player/user-data/get {"playerId"?}              -> {"data": {KEY: {"value"}}}
 //   POST /v1/player/user-data/update {"data": {KEY: VALUE}}  -> {"keys"}
@@ -20,6 +27,10 @@
 //        "start" counts from the top (up to 10,000); "after" is an earlier page's "next",
 //        which a full page carries, and goes on from there at any depth.
 //   GET  /BrightmoorTime.php  -> text/plain "YYYY-MM-DD/HH:MM:SS" in the server's zone (UTC)
+//
+// For whoever runs the servers, not the game:
+//   GET  /healthz  -> 200 "ok" while the database answers, 503 otherwise
+//   GET  /metrics  -> the server's counters, Prometheus text format (to allowed addresses)
 namespace services::backend::wire {
 
 inline constexpr const char* kLoginCustomId = "/v1/login/custom-id";
@@ -30,7 +41,11 @@ inline constexpr const char* kGetUserData = "/v1/player/user-data/get";
 inline constexpr const char* kUpdateUserData = "/v1/player/user-data/update";
 inline constexpr const char* kUpdateStatistics = "/v1/player/statistics/update";
 inline constexpr const char* kGetLeaderboard = "/v1/leaderboard/get";
+inline constexpr const char* kRefreshSession = "/v1/session/refresh";
+inline constexpr const char* kLogout = "/v1/session/logout";
 inline constexpr const char* kTime = "/BrightmoorTime.php";
+inline constexpr const char* kHealth = "/healthz";
+inline constexpr const char* kMetrics = "/metrics";
 
 // Error codes.
 inline constexpr const char* kInvalidRequest = "InvalidRequest";  // not a JSON object

@@ -19,6 +19,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "services/backend/proxy_header.h"
+
 namespace services::backend {
 
 namespace {
@@ -96,7 +98,35 @@ std::string peerAddress(const sockaddr_storage& a) {
     return text;
 }
 
+// A connection turned away before its request is read: a short answer says why, if it fits.
+void sendRefusal(int fd, const EventHttpServer::Refusal& refusal) {
+    std::string text = render(refusal(503, "too many connections"), false);
+    [[maybe_unused]] ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+}
+
 }  // namespace
+
+const char* refusedName(Refused why) {
+    switch (why) {
+        case Refused::TooManyConnections:
+            return "too_many_connections";
+        case Refused::TooManyFromAddress:
+            return "too_many_from_address";
+        case Refused::BadProxyHeader:
+            return "bad_proxy_header";
+        case Refused::Malformed:
+            return "malformed";
+        case Refused::TooLarge:
+            return "too_large";
+        case Refused::Timeout:
+            return "timeout";
+        case Refused::Busy:
+            return "busy";
+        case Refused::Count:
+            break;
+    }
+    return "other";
+}
 
 struct EventHttpServer::Impl {
     enum class Phase { Reading, Handling, Writing };
@@ -112,6 +142,9 @@ struct EventHttpServer::Impl {
         bool watched = false;  // in the epoll set (not while a handler has it)
         bool keepAlive = true;
         bool continueSent = false;
+        // From a trusted proxy, its PROXY header not read yet: the address is the proxy's.
+        bool awaitingProxy = false;
+        bool counted = false;            // in perAddress under `address`
         Clock::time_point idleSince;     // when it last waited for a request
         Clock::time_point requestStart;  // the current request's first byte
         Clock::time_point writeStart;
@@ -150,7 +183,7 @@ struct EventHttpServer::Impl {
 
     // Loop thread only.
     std::unordered_map<uint64_t, Connection> connections;
-    std::atomic<size_t> open{0};  // connections.size(), for the handler threads
+    HttpCounters counters;  // counters.open: connections.size(), for the handler threads
     std::unordered_map<std::string, size_t> perAddress;
     uint64_t nextId = 2;
     Clock::time_point lastSweep;
@@ -220,7 +253,9 @@ struct EventHttpServer::Impl {
         c.watched = false;
     }
 
-    bool crowded() const { return open.load() > options.crowdedConnections; }
+    bool crowded() const {
+        return counters.open.load(std::memory_order_relaxed) > options.crowdedConnections;
+    }
 
     void watch(int fd, uint64_t key, uint32_t events, int op) {
         epoll_event e{};
@@ -274,38 +309,77 @@ struct EventHttpServer::Impl {
                 return;
             }
             std::string address = peerAddress(peer);
-            size_t& mine = perAddress[address];
-            if (connections.size() >= options.maxConnections ||
-                mine >= options.maxConnectionsPerAddress) {
-                // Refused before reading a byte; a short answer says why, if it fits.
-                std::string text = render(refusal(503, "too many connections"), false);
-                [[maybe_unused]] ssize_t sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+            if (connections.size() >= options.maxConnections) {
+                counters.count(Refused::TooManyConnections);
+                sendRefusal(fd, refusal);
                 ::close(fd);
-                if (mine == 0) perAddress.erase(address);
                 continue;
             }
-            ++mine;
+            // A proxy's connections are many clients': each is held to the per-address cap
+            // once its header has said whose it is.
+            bool proxied = options.trustedProxies.contains(address);
+            if (!proxied && !admit(address)) {
+                sendRefusal(fd, refusal);
+                ::close(fd);
+                continue;
+            }
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             uint64_t id = nextId++;
             Connection& c = connections[id];
             c.fd = fd;
             c.address = std::move(address);
+            c.counted = !proxied;
+            c.awaitingProxy = proxied;
             c.reader = HttpRequestReader(options.limits);
-            c.idleSince = Clock::now();
+            c.idleSince = c.requestStart = Clock::now();
             arm(id, c, EPOLLIN);
-            open = connections.size();
+            counters.open = connections.size();
         }
+    }
+
+    // Takes one of the address's connections; false (counted) when it holds all it may.
+    bool admit(const std::string& address) {
+        size_t& mine = perAddress[address];
+        if (mine >= options.maxConnectionsPerAddress) {
+            if (mine == 0) perAddress.erase(address);
+            counters.count(Refused::TooManyFromAddress);
+            return false;
+        }
+        ++mine;
+        return true;
+    }
+
+    // Reads a trusted proxy's header: the connection then is the client's it names. False
+    // when the connection was closed (no valid header, or that client holds all it may).
+    bool readProxy(uint64_t id, Connection& c) {
+        ProxyHeader h = readProxyHeader(c.in);
+        if (h.state == ProxyHeader::State::NeedMore) return true;
+        if (h.state == ProxyHeader::State::Invalid) {
+            counters.count(Refused::BadProxyHeader);
+            close(id);
+            return false;
+        }
+        c.in.erase(0, h.length);
+        c.awaitingProxy = false;
+        if (!h.source.empty()) c.address = std::move(h.source);
+        if (!admit(c.address)) {
+            sendRefusal(c.fd, refusal);
+            close(id);
+            return false;
+        }
+        c.counted = true;
+        return true;
     }
 
     void close(uint64_t id) {
         auto it = connections.find(id);
         if (it == connections.end()) return;
         ::close(it->second.fd);  // also leaves the epoll set
-        auto a = perAddress.find(it->second.address);
+        auto a = it->second.counted ? perAddress.find(it->second.address) : perAddress.end();
         if (a != perAddress.end() && --a->second == 0) perAddress.erase(a);
         connections.erase(it);
-        open = connections.size();
+        counters.open = connections.size();
     }
 
     void onEvent(uint64_t id, uint32_t events) {
@@ -337,9 +411,12 @@ struct EventHttpServer::Impl {
 
     // Reads what has arrived into the request; a whole one goes to a handler.
     void process(uint64_t id, Connection& c) {
+        if (c.awaitingProxy && (!readProxy(id, c) || c.awaitingProxy || c.in.empty())) return;
         if (!c.reader.started() && !c.in.empty()) c.requestStart = Clock::now();
         HttpRequestReader::State s = c.reader.feed(c.in);
         if (s == HttpRequestReader::State::Failed) {
+            int status = c.reader.status();
+            counters.count(status == 413 || status == 431 ? Refused::TooLarge : Refused::Malformed);
             c.record = RequestRecord{"-", "-", c.address, c.reader.status(), {}};
             answer(id, c, refusal(c.reader.status(), c.reader.reason()), false);
             return;
@@ -369,6 +446,7 @@ struct EventHttpServer::Impl {
             work.notify_one();
             return;
         }
+        counters.count(Refused::Busy);
         answer(id, c, refusal(503, "the server is too busy: try again shortly"), false);
     }
 
@@ -448,7 +526,12 @@ struct EventHttpServer::Impl {
                                                                     : options.idleTimeout;
         std::vector<uint64_t> late, idleOnes;
         for (auto& [id, c] : connections) {
-            if (c.phase == Phase::Reading) {
+            if (c.awaitingProxy) {
+                if (now - c.requestStart > options.requestTimeout) {
+                    counters.count(Refused::BadProxyHeader);
+                    idleOnes.push_back(id);
+                }
+            } else if (c.phase == Phase::Reading) {
                 if (c.reader.started() && now - c.requestStart > options.requestTimeout)
                     late.push_back(id);
                 else if (!c.reader.started() && now - c.idleSince > idle)
@@ -460,6 +543,7 @@ struct EventHttpServer::Impl {
         for (uint64_t id : idleOnes)
             close(id);
         for (uint64_t id : late) {
+            counters.count(Refused::Timeout);
             Connection& c = connections.at(id);
             c.record = RequestRecord{"-", "-", c.address, 408, {}};
             answer(id, c, refusal(408, "the request did not arrive in time"), false);
@@ -482,6 +566,7 @@ struct EventHttpServer::Impl {
             try {
                 a = handler(task.request, task.address);
             } catch (...) {
+                counters.handlerFailures.fetch_add(1, std::memory_order_relaxed);
                 a = refusal(500, "the server could not do this");
             }
             // Sent from here, which saves the client a hand-over to the loop and back; the
@@ -515,6 +600,10 @@ EventHttpServer::EventHttpServer(EventServerOptions options, Handler handler, Re
 
 EventHttpServer::~EventHttpServer() {
     stop();
+}
+
+const HttpCounters& EventHttpServer::counters() const {
+    return impl_->counters;
 }
 
 bool EventHttpServer::start(std::string& error) {

@@ -5,7 +5,10 @@
 // request that has arrived whole. Every request must arrive whole within its deadline,
 // its body within the size limit (declared or chunked, checked while it is read); each
 // client address holds a bounded number of connections, and idle connections are let go
-// sooner when the server is crowded.
+// sooner when the server is crowded. Behind a load balancer, the connections from the
+// trusted proxies start with a PROXY header naming the real client, and the per-address
+// limits and the log see that client.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/backend/address_set.h"
 #include "services/backend/http_request_reader.h"
 
 namespace services::backend {
@@ -43,6 +47,32 @@ struct EventServerOptions {
     size_t maxConnectionsPerAddress = 128;
     // Requests waiting for a handler thread; past it, a request is answered 503 at once.
     size_t maxQueuedRequests = 2048;
+    // Peers whose connections must open with a PROXY header (v2 or v1); one that doesn't is
+    // closed. Anyone else's header is read as HTTP, and fails as such.
+    AddressSet trustedProxies;
+};
+
+// Why the HTTP layer turned a connection or a request away before any handler saw it.
+enum class Refused {
+    TooManyConnections,  // the server's cap
+    TooManyFromAddress,  // one client address's cap
+    BadProxyHeader,      // from a trusted proxy, without a valid header in time
+    Malformed,           // not HTTP the reader accepts
+    TooLarge,
+    Timeout,  // did not arrive whole within the request's deadline
+    Busy,     // every handler thread taken and the queue full
+    Count
+};
+const char* refusedName(Refused why);
+
+// What the HTTP layer counts as it goes, read by the metrics at any time.
+struct HttpCounters {
+    std::atomic<uint64_t> open{0};  // connections now
+    std::atomic<uint64_t> refused[static_cast<size_t>(Refused::Count)] = {};
+    std::atomic<uint64_t> handlerFailures{0};  // a handler threw
+    void count(Refused why) {
+        refused[static_cast<size_t>(why)].fetch_add(1, std::memory_order_relaxed);
+    }
 };
 
 // What the log hears of each request: never a body or a header.
@@ -72,6 +102,7 @@ class EventHttpServer {
     // Stops taking connections, lets the handlers under way finish, and closes everything.
     void stop();
     int port() const { return port_; }
+    const HttpCounters& counters() const;
 
   private:
     struct Impl;

@@ -67,11 +67,19 @@ Error errorFromAnswer(int status, const std::string& body) {
     return {wire::kInvalidResponse, "the server answered HTTP " + std::to_string(status)};
 }
 
-// A login answer, read on the worker; the token is taken over on the main thread.
+// A login answer, read on the worker; the tokens are taken over on the main thread.
 struct LoginAnswer {
     LoginResult result;
     std::string token;
+    std::string refreshToken;  // none from a server that doesn't renew sessions
 };
+
+// The tokens of a login or a renewal.
+void readTokens(const Value& v, LoginAnswer& a) {
+    a.token = needString(v, "sessionToken");
+    if (a.token.empty()) throw BadAnswer("the session token is empty");
+    if (const Value* r = v.find("refreshToken"); r && r->isString()) a.refreshToken = r->asString();
+}
 
 // The main-thread completion that hands `value` to the caller's handler.
 template <class T>
@@ -90,8 +98,7 @@ LoginAnswer readLogin(const Value& v) {
     LoginAnswer a;
     a.result.playerId = needString(v, "playerId");
     a.result.newlyCreated = needBool(v, "newlyCreated");
-    a.token = needString(v, "sessionToken");
-    if (a.token.empty()) throw BadAnswer("the session token is empty");
+    readTokens(v, a);
     return a;
 }
 
@@ -103,9 +110,11 @@ struct HttpBackend::Impl {
     std::string urlError;  // why the base address can't be used
     // Used by the jobs on the worker only; made before any job is submitted, never replaced.
     std::unique_ptr<httplib::Client> client;
-    // The session, on the worker only (jobs run one at a time, in order): the token, and
-    // the login that opened it, sent again when the server no longer knows the token.
+    // The session, on the worker only (jobs run one at a time, in order): the access token,
+    // the refresh token that renews it, and the login that opened it, sent again when the
+    // session can't be renewed.
     std::string token;
+    std::string refreshToken;
     std::string loginPath;
     std::string loginBody;
     engine::RequestWorker worker;  // last: its threads stop before the members above go
@@ -178,6 +187,7 @@ struct HttpBackend::Impl {
         return [self, ok](const Value& v) -> Completion {
             LoginAnswer a = readLogin(v);
             self->impl_->token = a.token;
+            self->impl_->refreshToken = a.refreshToken;
             return [self, ok, result = a.result] {
                 self->loggedIn_ = true;
                 if (ok) ok(result);
@@ -190,28 +200,44 @@ struct HttpBackend::Impl {
                            a.error->code == wire::kSessionExpired);
     }
 
-    // The server no longer knows the session (it restarted, or the session expired): log in
-    // again as the same player and send the call once more. Never more than once per call,
-    // so a server that keeps refusing costs one extra round, not a loop.
+    // The access token has expired, or the server no longer takes it (it restarted with a
+    // new key): renew the session with the refresh token, or when that is refused (the
+    // session ended: logged out, expired, or the database forgot it) log in again as the
+    // same player; then send the call once more. Never more than once per call, so a server
+    // that keeps refusing costs one extra round, not a loop.
     Answer renewAndRetry(const char* path, const std::string& text, const Answer& first,
                          engine::RequestWorker::Clock::time_point deadline, std::string& note) {
-        Answer login = post(loginPath.c_str(), loginBody, {}, deadline);
-        std::string fresh;
-        if (!login.error) {
+        std::string how = "renewed it";
+        Answer renewal;
+        bool renewed = false;
+        if (!refreshToken.empty()) {
+            Value body = Value::object();
+            body.set("refreshToken", refreshToken);
+            renewal = post(wire::kRefreshSession, engine::toJson(body), {}, deadline);
+            refreshToken.clear();  // used: whatever happens, it won't work again
+            renewed = !renewal.error;
+        }
+        if (!renewed) {
+            how = "logged in again";
+            renewal = post(loginPath.c_str(), loginBody, {}, deadline);
+        }
+        LoginAnswer fresh;
+        if (!renewal.error) {
             try {
-                fresh = readLogin(login.value).token;
+                readTokens(renewal.value, fresh);
             } catch (const BadAnswer& e) {
-                login.error = Error{wire::kInvalidResponse, e.what()};
+                renewal.error = Error{wire::kInvalidResponse, e.what()};
             }
         }
-        if (login.error) {
+        if (renewal.error) {
             note = "The back-end session ended (" + first.error->code +
-                   ") and logging in again failed: " + login.error->report();
-            return login;
+                   ") and logging in again failed: " + renewal.error->report();
+            return renewal;
         }
-        token = fresh;
+        token = fresh.token;
+        refreshToken = fresh.refreshToken;
         Answer again = post(path, text, token, deadline);
-        note = "The back-end session ended (" + first.error->code + "); logged in again and " +
+        note = "The back-end session ended (" + first.error->code + "); " + how + " and " +
                (again.error ? "the call failed once more: " + again.error->report()
                             : std::string("sent the call once more"));
         return again;

@@ -1,15 +1,15 @@
 #include "services/backend/secure_random.h"
 
+#include <openssl/crypto.h>
 #include <sys/random.h>
 
 #include <cerrno>
 #include <stdexcept>
-#include <vector>
 
 namespace services::backend {
 
-std::string randomHex(size_t bytes) {
-    std::vector<unsigned char> buf(bytes);
+std::string randomBytes(size_t bytes) {
+    std::string buf(bytes, '\0');
     size_t filled = 0;
     while (filled < bytes) {
         ssize_t n = ::getrandom(buf.data() + filled, bytes - filled, 0);
@@ -19,10 +19,16 @@ std::string randomHex(size_t bytes) {
         }
         filled += static_cast<size_t>(n);
     }
+    return buf;
+}
+
+std::string randomHex(size_t bytes) {
+    std::string buf = randomBytes(bytes);
     static const char* digits = "0123456789abcdef";
     std::string out;
     out.reserve(bytes * 2);
-    for (unsigned char b : buf) {
+    for (char c : buf) {
+        auto b = static_cast<unsigned char>(c);
         out += digits[b >> 4];
         out += digits[b & 15];
     }
@@ -30,11 +36,7 @@ std::string randomHex(size_t bytes) {
 }
 
 bool sameSecret(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace services::backend

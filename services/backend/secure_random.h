@@ -5,6 +5,8 @@
 
 namespace services::backend {
 
+// `bytes` random bytes.
+std::string randomBytes(size_t bytes);
 // `bytes` random bytes as lower-case hex (twice as many characters).
 std::string randomHex(size_t bytes);
 

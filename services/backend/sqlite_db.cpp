@@ -44,6 +44,10 @@ int64_t Db::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
+int Db::changes() const {
+    return sqlite3_changes(db_);
+}
+
 Statement::Statement(Db& db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK)
         throw DbError(std::string("can't prepare a statement: ") + sqlite3_errmsg(db.handle()));

@@ -4,18 +4,15 @@
 // the SQL text.
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "services/backend/db_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace services::backend {
-
-struct DbError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class Db {
   public:
@@ -29,6 +26,8 @@ class Db {
     // Runs fixed SQL of our own (schema, pragmas, transactions). Throws DbError.
     void exec(const char* sql);
     int64_t lastInsertRowId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    int changes() const;
     sqlite3* handle() const { return db_; }
 
   private:

@@ -5,6 +5,7 @@
 #include "engine/core/json.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_wire.h"
+#include "services/backend/sqlite_store.h"
 
 namespace wire = services::backend::wire;
 using engine::Value;
@@ -28,7 +29,7 @@ class Api : public ::testing::Test {
     void makeApi() {
         services::backend::ApiSettings s;
         s.titleId = "TITLE";
-        s.sessionLifetimeSeconds = 3600;
+        s.sessionLifetimeSeconds = 3600;  // and the access tokens' 15 minutes
         s.maxUserDataKeys = 3;
         s.maxUserDataValueBytes = 100;
         s.now = [this] { return clock; };
@@ -53,8 +54,16 @@ class Api : public ::testing::Test {
         if (player) *player = a.body.getString("playerId");
         return a.body.getString("sessionToken");
     }
+    static std::string refreshBody(const std::string& token) {
+        Value body = Value::object();
+        body.set("refreshToken", token);
+        return engine::toJson(body);
+    }
+    Answer refresh(const std::string& token) {
+        return call(wire::kRefreshSession, refreshBody(token));
+    }
 
-    services::backend::BackendStore store;
+    services::backend::SqliteStore store;
     std::unique_ptr<services::backend::BackendApi> api;
     int64_t clock = 1'700'000'000;
 };
@@ -76,8 +85,10 @@ TEST_F(Api, EachLoginKindCreatesThenFindsItsAccount) {
         Answer first = call(c.path, c.body);
         ASSERT_EQ(first.status, 200) << first.text;
         EXPECT_TRUE(first.body.getBool("newlyCreated"));
-        EXPECT_EQ(first.body.getString("sessionToken").size(), 64u);
-        EXPECT_EQ(first.body.getInt("sessionExpiresIn"), 3600);
+        EXPECT_FALSE(first.body.getString("sessionToken").empty());
+        EXPECT_EQ(first.body.getInt("sessionExpiresIn"), 15 * 60);  // the access token's life
+        EXPECT_FALSE(first.body.getString("refreshToken").empty());
+        EXPECT_EQ(first.body.getInt("refreshExpiresIn"), 3600);  // the session's
         Answer second = call(c.path, c.body);
         EXPECT_FALSE(second.body.getBool("newlyCreated"));
         EXPECT_EQ(second.body.getString("playerId"), first.body.getString("playerId"));
@@ -96,23 +107,134 @@ TEST_F(Api, EveryCallAfterLoginChecksItsSessionToken) {
     std::string token = login("pc");
     const char* calls[] = {wire::kDisplayName, wire::kGetUserData, wire::kUpdateUserData,
                            wire::kUpdateStatistics, wire::kGetLeaderboard};
-    std::string wrongSecret = token.substr(0, 16) + std::string(48, '0');
+    std::string otherSignature =
+        token.substr(0, token.size() - 2) + (token.back() == 'A' ? "BA" : "AA");
     for (const char* path : calls) {
         EXPECT_EQ(call(path, "{}").code(), wire::kNotAuthenticated) << path;
         EXPECT_EQ(call(path, "{}", "not-a-token").code(), wire::kInvalidSessionToken) << path;
-        EXPECT_EQ(call(path, "{}", wrongSecret).code(), wire::kInvalidSessionToken) << path;
+        EXPECT_EQ(call(path, "{}", otherSignature).code(), wire::kInvalidSessionToken) << path;
         EXPECT_EQ(call(path, "{}", token + "0").status, 401) << path;
         EXPECT_NE(call(path, "{}", token).status, 401) << path;  // the body is wrong, not us
     }
-    // A token ends with its lifetime...
-    clock += 3600;
+    // An access token ends with its own short lifetime...
+    clock += 15 * 60;
     Answer late = call(wire::kGetUserData, "{}", token);
     EXPECT_EQ(late.status, 401);
     EXPECT_EQ(late.code(), wire::kSessionExpired);
-    // ...and with the server: a restarted one knows no session of the old one.
+    // ...and with the server's key: one restarted without a key file makes a new one.
     std::string fresh = login("pc");
     makeApi();
     EXPECT_EQ(call(wire::kGetUserData, "{}", fresh).code(), wire::kInvalidSessionToken);
+}
+
+TEST_F(Api, InstancesSharingTheKeysAcceptEachOthersTokens) {
+    services::backend::ApiSettings s;
+    s.titleId = "TITLE";
+    s.now = [this] { return clock; };
+    s.tokenKeys = services::backend::TokenKeyRing(
+        {{"k1", std::string(32, 'k'), services::backend::KeyState::Current}});
+    services::backend::BackendApi first(store, s), second(store, s);
+    auto on = [](services::backend::BackendApi& api, const std::string& path,
+                 const std::string& body, const std::string& token = {}) {
+        services::backend::ApiResponse r = api.handle({"POST", path, token, body, "10.0.0.1"});
+        return std::pair{r.status, engine::parseJson(r.body).value};
+    };
+    auto [status, logged] = on(first, wire::kLoginCustomId,
+                               R"({"titleId":"TITLE","customId":"pc","createAccount":true})");
+    ASSERT_EQ(status, 200);
+    std::string token = logged.getString("sessionToken");
+    EXPECT_EQ(on(second, wire::kUpdateUserData, R"({"data":{"GameData":"x"}})", token).first, 200);
+    // The refresh goes through the database: either instance renews what the other opened.
+    auto [renewedStatus, renewed] =
+        on(second, wire::kRefreshSession, refreshBody(logged.getString("refreshToken")));
+    ASSERT_EQ(renewedStatus, 200);
+    EXPECT_EQ(renewed.getString("playerId"), logged.getString("playerId"));
+    EXPECT_EQ(on(first, wire::kGetUserData, "{}", renewed.getString("sessionToken")).first, 200);
+    // An instance with other keys takes neither.
+    EXPECT_EQ(call(wire::kGetUserData, "{}", token).code(), wire::kInvalidSessionToken);
+}
+
+TEST_F(Api, ARefreshTokenWorksOnceAndAReplayEndsTheSession) {
+    Answer logged =
+        call(wire::kLoginCustomId, R"({"titleId":"TITLE","customId":"pc","createAccount":true})");
+    std::string first = logged.body.getString("refreshToken");
+    clock += 20 * 60;  // the access token has expired meanwhile
+    Answer renewed = refresh(first);
+    ASSERT_EQ(renewed.status, 200) << renewed.text;
+    std::string second = renewed.body.getString("refreshToken");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(renewed.body.getString("playerId"), logged.body.getString("playerId"));
+    EXPECT_EQ(renewed.body.getInt("sessionExpiresIn"), 15 * 60);
+    EXPECT_EQ(renewed.body.getInt("refreshExpiresIn"), 40 * 60);  // the session keeps its end
+    EXPECT_EQ(call(wire::kGetUserData, "{}", renewed.body.getString("sessionToken")).status, 200);
+    // The used token again: refused, and the session ends for its newer token too.
+    Answer replay = refresh(first);
+    EXPECT_EQ(replay.status, 401);
+    EXPECT_EQ(replay.code(), wire::kInvalidSessionToken);
+    EXPECT_EQ(refresh(second).code(), wire::kInvalidSessionToken);
+    // A session ends with its lifetime, and the last access token of it with the session.
+    Answer lateLogin =
+        call(wire::kLoginCustomId, R"({"titleId":"TITLE","customId":"late","createAccount":true})");
+    clock += 55 * 60;
+    Answer near = refresh(lateLogin.body.getString("refreshToken"));
+    ASSERT_EQ(near.status, 200) << near.text;
+    EXPECT_EQ(near.body.getInt("sessionExpiresIn"), 5 * 60);
+    clock += 5 * 60;
+    EXPECT_EQ(call(wire::kGetUserData, "{}", near.body.getString("sessionToken")).code(),
+              wire::kSessionExpired);
+    EXPECT_EQ(refresh(near.body.getString("refreshToken")).code(), wire::kSessionExpired);
+    // Malformed ones.
+    std::string id = second.substr(0, second.find('.'));
+    const std::string bad[] = {"",
+                               "x",
+                               id,
+                               id + ".",
+                               id + "." + std::string(64, 'g'),
+                               id + "." + std::string(63, '0'),
+                               std::string(32, '0') + "." + std::string(64, '0'),
+                               first + "0"};
+    for (const std::string& b : bad)
+        EXPECT_EQ(refresh(b).code(), wire::kInvalidSessionToken) << b;
+    EXPECT_EQ(call(wire::kRefreshSession, "{}").code(), wire::kInvalidParams);
+    EXPECT_EQ(call(wire::kRefreshSession, R"({"refreshToken":5})").code(), wire::kInvalidParams);
+}
+
+TEST_F(Api, LogoutEndsTheSessionsRefreshTokenAtOnce) {
+    // By the access token...
+    Answer a =
+        call(wire::kLoginCustomId, R"({"titleId":"TITLE","customId":"pc","createAccount":true})");
+    std::string access = a.body.getString("sessionToken");
+    Answer out = call(wire::kLogout, "{}", access);
+    ASSERT_EQ(out.status, 200) << out.text;
+    EXPECT_EQ(out.text, R"({"loggedOut":true})");
+    EXPECT_EQ(refresh(a.body.getString("refreshToken")).code(), wire::kInvalidSessionToken);
+    // (its access tokens are checked without the database: they end by expiring)
+    EXPECT_EQ(call(wire::kGetUserData, "{}", access).status, 200);
+    // ...or by the refresh token, which needs no access token that may have expired.
+    Answer b = call(wire::kLoginCustomId, R"({"titleId":"TITLE","customId":"pc"})");
+    clock += 20 * 60;
+    std::string r = b.body.getString("refreshToken");
+    EXPECT_EQ(call(wire::kLogout, refreshBody(r)).status, 200);
+    EXPECT_EQ(refresh(r).code(), wire::kInvalidSessionToken);
+    EXPECT_EQ(call(wire::kLogout, "{}").code(), wire::kNotAuthenticated);
+    EXPECT_EQ(call(wire::kLogout, "{}", b.body.getString("sessionToken")).code(),
+              wire::kSessionExpired);
+    EXPECT_EQ(call(wire::kLogout, refreshBody("nonsense")).code(), wire::kInvalidSessionToken);
+}
+
+TEST_F(Api, APlayerLoggingInOverAndOverOnlyEndsTheirOwnOldestSessions) {
+    auto loginAs = [&](const std::string& id) {
+        return call(wire::kLoginCustomId,
+                    R"({"titleId":"TITLE","customId":")" + id + R"(","createAccount":true})")
+            .body.getString("refreshToken");
+    };
+    std::string other = loginAs("B");
+    std::vector<std::string> mine;
+    for (int i = 0; i < 12; ++i)
+        mine.push_back(loginAs("A"));
+    EXPECT_EQ(refresh(other).status, 200);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(refresh(mine[i]).status, i >= 4 ? 200 : 401) << i;  // the newest eight
 }
 
 TEST_F(Api, UserDataIsThePlayersOwn) {
@@ -252,27 +374,6 @@ TEST_F(Api, TheTimeEndpointAnswersDateSlashTimeInPlainText) {
         else
             EXPECT_EQ(r.body[i], want) << r.body;
     }
-}
-
-TEST(Sessions, APlayerLoggingInOverAndOverOnlyPushesOutTheirOwnOldest) {
-    services::backend::SessionTable t(3600, 12);
-    std::string other = t.open("B", 0);
-    std::vector<std::string> mine;
-    for (int i = 0; i < 20; ++i)
-        mine.push_back(t.open("A", i));
-    using Check = services::backend::SessionTable::Check;
-    EXPECT_EQ(t.check(other, 30).check, Check::Valid);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(t.check(mine[i], 30).check, i < 12 ? Check::Unknown : Check::Valid) << i;
-    // A full table makes room by ending the sessions closest to their end.
-    for (int i = 0; i < 4; ++i)
-        t.open("P" + std::to_string(i), 100 + i);
-    EXPECT_LE(t.size(), 12u);
-    EXPECT_EQ(t.check(t.open("Z", 200), 201).check, Check::Valid);
-    // Expired ones are told apart from unknown ones, once.
-    std::string late = t.open("L", 0);
-    EXPECT_EQ(t.check(late, 3600).check, Check::Expired);
-    EXPECT_EQ(t.check(late, 3601).check, Check::Unknown);
 }
 
 TEST_F(Api, DisplayNamesCanNeitherHideNorReorderTextAndAreTrimmed) {

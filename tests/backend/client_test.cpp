@@ -1,9 +1,13 @@
 // The real client against the real server on loopback: answers only from poll(), on the
-// thread that polls; refusals before a login; failures of an unreachable server; a restart
-// of the server keeps the data and ends the sessions; a client going away mid-request.
+// thread that polls; refusals before a login; failures of an unreachable server; sessions
+// renewed across restarts and expiring access tokens; a client going away mid-request.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "services/backend/backend_host.h"
@@ -17,8 +21,10 @@ namespace {
 
 // A server on a free loopback port over a database file that outlives it.
 struct Server : backend::BackendHost {
-    explicit Server(const std::string& file, int port = 0)
-        : BackendHost(file, settings(), options(port)) {
+    explicit Server(const std::string& file, int port = 0,
+                    backend::ApiSettings apiSettings = settings(),
+                    backend::ServerOptions serverOptions = options(0))
+        : BackendHost(file, std::move(apiSettings), withPort(std::move(serverOptions), port)) {
         std::string error;
         EXPECT_TRUE(server.start(error)) << error;
     }
@@ -29,6 +35,10 @@ struct Server : backend::BackendHost {
     }
     static backend::ServerOptions options(int port) {
         backend::ServerOptions o;
+        o.port = port;
+        return o;
+    }
+    static backend::ServerOptions withPort(backend::ServerOptions o, int port) {
         o.port = port;
         return o;
     }
@@ -197,8 +207,9 @@ TEST_F(Client, AfterARestartTheClientLogsInAgainAndSendsTheCallOnce) {
     ASSERT_TRUE(saved);
     int port = server->server.port();
     server.reset();
-    // The new server knows no session of the old one, but the account and its data are
-    // still there: the save goes through after one new login as the same player.
+    // The new server signs with a key of its own and refuses the old access token, but the
+    // session, the account and its data are in the database: the save goes through after
+    // one renewal.
     server = std::make_unique<Server>(dir.path() + "/b.sqlite3", port);
     saved = false;
     c.updateUserData(
@@ -214,6 +225,72 @@ TEST_F(Client, AfterARestartTheClientLogsInAgainAndSendsTheCallOnce) {
     c.poll();
     EXPECT_EQ(value, "after");
     EXPECT_EQ(notes.size(), 1u);  // the renewed session holds
+}
+
+TEST_F(Client, AServerRestartedWithItsKeyFileKeepsTheGameSavingAsBefore) {
+    std::string keyFile = dir.write("keys", "k1 " + std::string(64, '7') + " current\n");
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0600), 0);
+    backend::ApiSettings settings = Server::settings();
+    settings.tokenKeys = backend::TokenKeyRing::load(keyFile);
+    server = std::make_unique<Server>(dir.path() + "/keys.sqlite3", 0, settings);
+    std::vector<std::string> notes;
+    backend::HttpBackendOptions o{server->server.baseUrl(), true};
+    o.log = [&](const std::string& line) { notes.push_back(line); };
+    backend::HttpBackend c(o);
+    loginAs(c, "pc");
+    int port = server->server.port();
+    server.reset();
+    settings.tokenKeys = backend::TokenKeyRing::load(keyFile);
+    server = std::make_unique<Server>(dir.path() + "/keys.sqlite3", port, settings);
+    // The new process takes the old one's access token: the save goes straight through.
+    bool saved = false;
+    c.updateUserData(
+        {{"GameData", "after"}}, [&](bool) { saved = true; },
+        [&](const backend::Error& e) { ADD_FAILURE() << e.report(); });
+    c.poll();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(notes.empty()) << notes[0];
+}
+
+TEST_F(Client, AnExpiredAccessTokenIsRenewedWithTheRefreshTokenNotANewLogin) {
+    std::atomic<int64_t> clock{1'700'000'000};
+    backend::ApiSettings settings = Server::settings();
+    settings.now = [&clock] { return clock.load(); };
+    std::vector<std::string> requests;
+    std::mutex requestsMutex;
+    backend::ServerOptions serverOptions = Server::options(0);
+    serverOptions.log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        requests.push_back(line);
+    };
+    server = std::make_unique<Server>(dir.path() + "/clock.sqlite3", 0, settings, serverOptions);
+    std::vector<std::string> notes;
+    backend::HttpBackendOptions o{server->server.baseUrl(), true};
+    o.log = [&](const std::string& line) { notes.push_back(line); };
+    backend::HttpBackend c(o);
+    loginAs(c, "pc");
+    for (int save = 0; save < 3; ++save) {
+        clock += 16 * 60;  // each access token has expired by the next save
+        bool saved = false;
+        c.updateUserData(
+            {{"GameData", std::to_string(save)}}, [&](bool) { saved = true; },
+            [&](const backend::Error& e) { ADD_FAILURE() << e.report(); });
+        c.poll();
+        EXPECT_TRUE(saved) << save;
+    }
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_NE(notes[0].find("SessionExpired"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("renewed it"), std::string::npos) << notes[0];
+    server->server.stop();
+    std::lock_guard<std::mutex> lock(requestsMutex);
+    size_t logins = 0, refreshes = 0;
+    for (const std::string& line : requests) {
+        if (line.find(backend::wire::kLoginCustomId) != std::string::npos) ++logins;
+        if (line.find(backend::wire::kRefreshSession + std::string(" 200")) != std::string::npos)
+            ++refreshes;
+    }
+    EXPECT_EQ(logins, 1u);
+    EXPECT_EQ(refreshes, 3u);  // each refresh token, used once, gave the next
 }
 
 TEST_F(Client, ASessionThatEndsAgainAtOnceFailsTheCallAfterOneRenewal) {

@@ -202,7 +202,7 @@ TEST(GameStart, ADataFolderThatCantBeUsedStopsTheStartWithAClearMessage) {
     }
 }
 
-TEST(LogLimits, TheFileIsRotatedAndTheCaptureKeepsTheLatestLines) {
+TEST(LogLimits, TheFileIsRotatedAndTheCaptureKeepsTheLatestLinesWithinItsBytes) {
     testing_support::TempDir dir;
     std::string file = dir.path() + "/cafe.log";
     engine::Log log;
@@ -223,4 +223,21 @@ TEST(LogLimits, TheFileIsRotatedAndTheCaptureKeepsTheLatestLines) {
     EXPECT_LE(now->size(), 2100u);
     EXPECT_LE(old->size(), 2100u);
     EXPECT_NE(now->find("line 499"), std::string::npos);
+
+    // Long lines are held to a byte budget too: the latest ones that fit, the newest always.
+    log.setTailLimit(5000);
+    log.setTailBytes(10000);
+    for (int i = 0; i < 100; ++i)
+        log.info("record " + std::to_string(i) + std::string(990, '.'));
+    kept = log.linesSince(0);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().text.rfind("record 99", 0), 0u);
+    size_t bytes = 0;
+    for (const auto& l : kept)
+        bytes += l.text.size();
+    EXPECT_LE(bytes, 10000u);
+    EXPECT_GE(kept.size(), 9u);
+    log.info(std::string(20000, 'x'));
+    ASSERT_EQ(log.linesSince(0).size(), 1u);
+    EXPECT_EQ(log.size(), 601u);
 }

@@ -21,6 +21,11 @@ for lib in libsdl2-2.0-0 libbullet librecast libepoxy0 fonts-dejavu-core; do
     dpkg-deb -f "$game" Depends | grep -q "$lib" || fail "the game does not depend on $lib"
 done
 dpkg-deb -f "$backend" Depends | grep -q libsqlite3-0 || fail "the back-end does not depend on SQLite"
+dpkg-deb -f "$backend" Depends | grep -q libpq5 || fail "the back-end does not depend on libpq"
+# PostgreSQL is for servers at scale: neither package pulls in a database server.
+for deb in "$game" "$backend"; do
+    if dpkg-deb -f "$deb" Depends | grep -q postgresql; then fail "$deb depends on PostgreSQL"; fi
+done
 
 root="$tmp/root"
 dpkg -x "$game" "$root"

@@ -69,7 +69,7 @@ class Profile : public ::testing::Test {
     static std::string newPlayer() { return cpm()._cloudUserIdentifier.value_or(""); }
 
     backend::BackendHost host;
-    backend::BackendStore& store = host.store;
+    backend::Store& store = host.store;
     testing_support::TempDir data;
 };
 

@@ -1,4 +1,4 @@
-#include "services/backend/backend_store.h"
+#include "services/backend/sqlite_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,8 @@ namespace services::backend {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: accounts, logins, user data, statistics. 2: sessions.
+constexpr int kSchemaVersion = 2;
 constexpr size_t kMaxReaders = 4;
 constexpr size_t kMaxGroup = 256;  // writes committed together at most
 
@@ -53,16 +54,29 @@ CREATE TABLE IF NOT EXISTS statistics (
 CREATE INDEX IF NOT EXISTS statistics_board ON statistics (name, version, value DESC, seq);
 )SQL";
 
+// Added by schema 2; a file of schema 1 gains it when it is opened.
+const char* kSessions = R"SQL(
+CREATE TABLE IF NOT EXISTS sessions (
+    id INTEGER PRIMARY KEY,
+    session_id TEXT NOT NULL UNIQUE,
+    player_id TEXT NOT NULL REFERENCES accounts(player_id),
+    refresh_hash TEXT NOT NULL,
+    expires_at INTEGER NOT NULL,
+    revoked INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player_id, revoked, id);
+)SQL";
+
 }  // namespace
 
-struct BackendStore::PendingWrite {
+struct SqliteStore::PendingWrite {
     std::function<bool()> write;
     bool done = false;
     bool result = false;
     std::exception_ptr error;
 };
 
-BackendStore::BackendStore(const std::string& file) : db_(file), file_(file) {
+SqliteStore::SqliteStore(const std::string& file) : db_(file), file_(file) {
     // WAL keeps readers off writers' backs; FULL makes every answered write survive a crash
     // or a power cut.
     db_.exec("PRAGMA journal_mode=WAL");
@@ -76,11 +90,12 @@ BackendStore::BackendStore(const std::string& file) : db_(file), file_(file) {
                       std::to_string(found) + ")");
     Transaction t(db_);
     db_.exec(kSchema);
+    db_.exec(kSessions);
     db_.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     t.commit();
 }
 
-void BackendStore::read(const std::function<void(Db&)>& read) {
+void SqliteStore::read(const std::function<void(Db&)>& read) {
     if (file_ == ":memory:") {
         // Another connection would see another, empty database.
         std::lock_guard<std::mutex> lock(mutex_);
@@ -100,7 +115,7 @@ void BackendStore::read(const std::function<void(Db&)>& read) {
     }
     // Back to the pool however the read ends; a connection that failed to open is not.
     struct Return {
-        BackendStore& store;
+        SqliteStore& store;
         std::unique_ptr<Db>& reader;
         ~Return() {
             std::lock_guard<std::mutex> lock(store.readersMutex_);
@@ -123,7 +138,7 @@ void BackendStore::read(const std::function<void(Db&)>& read) {
     reader->exec("COMMIT");
 }
 
-bool BackendStore::groupWrite(std::function<bool()> write) {
+bool SqliteStore::groupWrite(std::function<bool()> write) {
     PendingWrite mine{std::move(write)};
     std::unique_lock<std::mutex> lock(groupMutex_);
     pending_.push_back(&mine);
@@ -151,7 +166,7 @@ bool BackendStore::groupWrite(std::function<bool()> write) {
     return mine.result;
 }
 
-void BackendStore::commitGroup(const std::vector<PendingWrite*>& group) {
+void SqliteStore::commitGroup(const std::vector<PendingWrite*>& group) {
     std::lock_guard<std::mutex> lock(mutex_);
     try {
         Transaction t(db_);
@@ -176,17 +191,17 @@ void BackendStore::commitGroup(const std::vector<PendingWrite*>& group) {
     }
 }
 
-std::optional<int64_t> BackendStore::accountRow(Db& db, const std::string& playerId) {
+std::optional<int64_t> SqliteStore::accountRow(Db& db, const std::string& playerId) {
     Statement q(db, "SELECT id FROM accounts WHERE player_id = ?1");
     q.bind(1, playerId);
     if (!q.step()) return std::nullopt;
     return q.integer(0);
 }
 
-std::optional<LoginOutcome> BackendStore::login(IdKind kind, const std::string& externalId,
-                                                bool create, int64_t now,
-                                                const std::string& deviceModel,
-                                                const std::string& os) {
+std::optional<LoginOutcome> SqliteStore::login(IdKind kind, const std::string& externalId,
+                                               bool create, int64_t now,
+                                               const std::string& deviceModel,
+                                               const std::string& os) {
     std::lock_guard<std::mutex> lock(mutex_);
     Transaction t(db_);
     Statement find(db_,
@@ -240,13 +255,13 @@ std::optional<LoginOutcome> BackendStore::login(IdKind kind, const std::string& 
     return LoginOutcome{playerId, true};
 }
 
-void BackendStore::setDisplayName(const std::string& playerId, const std::string& name) {
+void SqliteStore::setDisplayName(const std::string& playerId, const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement q(db_, "UPDATE accounts SET display_name = ?1 WHERE player_id = ?2");
     q.bind(1, name).bind(2, playerId).run();
 }
 
-std::optional<std::string> BackendStore::displayName(const std::string& playerId) {
+std::optional<std::string> SqliteStore::displayName(const std::string& playerId) {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement q(db_, "SELECT display_name FROM accounts WHERE player_id = ?1");
     q.bind(1, playerId);
@@ -254,7 +269,7 @@ std::optional<std::string> BackendStore::displayName(const std::string& playerId
     return q.optionalText(0);
 }
 
-Entries BackendStore::userData(const std::string& playerId) {
+Entries SqliteStore::userData(const std::string& playerId) {
     Entries out;
     read([&](Db& db) {
         Statement q(db,
@@ -267,13 +282,13 @@ Entries BackendStore::userData(const std::string& playerId) {
     return out;
 }
 
-bool BackendStore::updateUserData(const std::string& playerId, const Entries& entries,
-                                  size_t maxKeys, int64_t now) {
+bool SqliteStore::updateUserData(const std::string& playerId, const Entries& entries,
+                                 size_t maxKeys, int64_t now) {
     return groupWrite([&] { return writeUserData(playerId, entries, maxKeys, now); });
 }
 
-bool BackendStore::writeUserData(const std::string& playerId, const Entries& entries,
-                                 size_t maxKeys, int64_t now) {
+bool SqliteStore::writeUserData(const std::string& playerId, const Entries& entries, size_t maxKeys,
+                                int64_t now) {
     auto account = accountRow(db_, playerId);
     if (!account) return false;
     Statement put(db_,
@@ -290,19 +305,19 @@ bool BackendStore::writeUserData(const std::string& playerId, const Entries& ent
     return static_cast<size_t>(count.integer(0)) <= maxKeys;  // false: undone
 }
 
-int32_t BackendStore::currentVersion(Db& db, const std::string& name) {
+int32_t SqliteStore::currentVersion(Db& db, const std::string& name) {
     Statement q(db, "SELECT version FROM statistic_versions WHERE name = ?1");
     q.bind(1, name);
     return q.step() ? static_cast<int32_t>(q.integer(0)) : 0;
 }
 
-int32_t BackendStore::statisticVersion(const std::string& name) {
+int32_t SqliteStore::statisticVersion(const std::string& name) {
     int32_t version = 0;
     read([&](Db& db) { version = currentVersion(db, name); });
     return version;
 }
 
-int32_t BackendStore::startNewStatisticVersion(const std::string& name) {
+int32_t SqliteStore::startNewStatisticVersion(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     Transaction t(db_);
     Statement q(db_,
@@ -316,13 +331,13 @@ int32_t BackendStore::startNewStatisticVersion(const std::string& name) {
     return version;
 }
 
-bool BackendStore::updateStatistics(const std::string& playerId,
-                                    const std::vector<StatisticValue>& values) {
+bool SqliteStore::updateStatistics(const std::string& playerId,
+                                   const std::vector<StatisticValue>& values) {
     return groupWrite([&] { return writeStatistics(playerId, values); });
 }
 
-bool BackendStore::writeStatistics(const std::string& playerId,
-                                   const std::vector<StatisticValue>& values) {
+bool SqliteStore::writeStatistics(const std::string& playerId,
+                                  const std::vector<StatisticValue>& values) {
     auto account = accountRow(db_, playerId);
     if (!account) return false;
     for (const StatisticValue& v : values) {
@@ -353,7 +368,7 @@ bool BackendStore::writeStatistics(const std::string& playerId,
     return true;
 }
 
-std::vector<BoardRow> BackendStore::boardRows(Statement& q) {
+std::vector<BoardRow> SqliteStore::boardRows(Statement& q) {
     std::vector<BoardRow> rows;
     while (q.step()) {
         BoardRow r;
@@ -372,9 +387,8 @@ std::vector<BoardRow> BackendStore::boardRows(Statement& q) {
 // The board's rows that `pick` chooses (a condition, order and limit on the board's index,
 // its placeholders from ?3 on) in the current version of the statistic. The page is picked
 // on the index alone; only its rows are joined to their accounts.
-std::vector<BoardRow> BackendStore::boardPage(Db& db, const std::string& statistic,
-                                              const char* pick,
-                                              const std::function<void(Statement&)>& bind) {
+std::vector<BoardRow> SqliteStore::boardPage(Db& db, const std::string& statistic, const char* pick,
+                                             const std::function<void(Statement&)>& bind) {
     std::string sql = std::string(
                           "SELECT a.display_name, a.player_id, s.value, a.origination, s.seq FROM "
                           "(SELECT account, value, seq FROM statistics "
@@ -387,8 +401,8 @@ std::vector<BoardRow> BackendStore::boardPage(Db& db, const std::string& statist
     return boardRows(q);
 }
 
-std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, int32_t start,
-                                                int32_t maxRows) {
+std::vector<BoardRow> SqliteStore::leaderboard(const std::string& statistic, int32_t start,
+                                               int32_t maxRows) {
     std::vector<BoardRow> rows;
     read([&](Db& db) {
         rows =
@@ -398,8 +412,8 @@ std::vector<BoardRow> BackendStore::leaderboard(const std::string& statistic, in
     return rows;
 }
 
-std::vector<BoardRow> BackendStore::leaderboardAfter(const std::string& statistic,
-                                                     const BoardCursor& after, int32_t maxRows) {
+std::vector<BoardRow> SqliteStore::leaderboardAfter(const std::string& statistic,
+                                                    const BoardCursor& after, int32_t maxRows) {
     std::vector<BoardRow> rows;
     read([&](Db& db) {
         // Two walks of the index from the cursor: the rest of its value's ties, then the
@@ -417,6 +431,81 @@ std::vector<BoardRow> BackendStore::leaderboardAfter(const std::string& statisti
         rows.insert(rows.end(), below.begin(), below.end());
     });
     return rows;
+}
+
+void SqliteStore::addSession(const SessionRecord& s, size_t perPlayer) {
+    auto keep = static_cast<int64_t>(std::max<size_t>(perPlayer, 1));
+    groupWrite([&] {
+        Statement add(db_,
+                      "INSERT INTO sessions (session_id, player_id, refresh_hash, expires_at, "
+                      "revoked) VALUES (?1, ?2, ?3, ?4, ?5)");
+        add.bind(1, s.sessionId).bind(2, s.playerId).bind(3, s.refreshHash);
+        add.bind(4, s.expiresAt).bind(5, int64_t{s.revoked}).run();
+        // Ids grow with every row, so the highest are the newest.
+        Statement revoke(db_,
+                         "UPDATE sessions SET revoked = 1 WHERE player_id = ?1 AND revoked = 0 "
+                         "AND id NOT IN (SELECT id FROM sessions WHERE player_id = ?1 AND "
+                         "revoked = 0 ORDER BY id DESC LIMIT ?2)");
+        revoke.bind(1, s.playerId).bind(2, keep).run();
+        Statement drop(db_,
+                       "DELETE FROM sessions WHERE player_id = ?1 AND revoked = 1 "
+                       "AND id NOT IN (SELECT id FROM sessions WHERE player_id = ?1 AND "
+                       "revoked = 1 ORDER BY id DESC LIMIT ?2)");
+        drop.bind(1, s.playerId).bind(2, keep).run();
+        return true;
+    });
+}
+
+std::optional<SessionRecord> SqliteStore::session(const std::string& sessionId) {
+    std::optional<SessionRecord> out;
+    read([&](Db& db) {
+        Statement q(db,
+                    "SELECT player_id, refresh_hash, expires_at, revoked FROM sessions "
+                    "WHERE session_id = ?1");
+        q.bind(1, sessionId);
+        if (q.step())
+            out = SessionRecord{sessionId, q.text(0), q.text(1), q.integer(2), q.integer(3) != 0};
+    });
+    return out;
+}
+
+bool SqliteStore::rotateSession(const std::string& sessionId, const std::string& oldHash,
+                                const std::string& newHash, int64_t newExpiresAt, int64_t now) {
+    return groupWrite([&] {
+        Statement swap(db_,
+                       "UPDATE sessions SET refresh_hash = ?3, expires_at = ?4 "
+                       "WHERE session_id = ?1 AND refresh_hash = ?2 AND revoked = 0 "
+                       "AND expires_at > ?5");
+        swap.bind(1, sessionId).bind(2, oldHash).bind(3, newHash).bind(4, newExpiresAt);
+        swap.bind(5, now).run();
+        if (db_.changes() != 1) return false;
+        Statement drop(db_,
+                       "DELETE FROM sessions WHERE expires_at <= ?2 AND player_id = "
+                       "(SELECT player_id FROM sessions WHERE session_id = ?1)");
+        drop.bind(1, sessionId).bind(2, now).run();
+        return true;
+    });
+}
+
+void SqliteStore::revokeSession(const std::string& sessionId) {
+    groupWrite([&] {
+        Statement q(db_, "UPDATE sessions SET revoked = 1 WHERE session_id = ?1");
+        q.bind(1, sessionId).run();
+        return true;
+    });
+}
+
+bool SqliteStore::healthy() {
+    try {
+        bool answered = false;
+        read([&](Db& db) {
+            Statement q(db, "SELECT 1");
+            answered = q.step() && q.integer(0) == 1;
+        });
+        return answered;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 }  // namespace services::backend

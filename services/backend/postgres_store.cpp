@@ -1,0 +1,439 @@
+#include "services/backend/postgres_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "services/backend/secure_random.h"
+#include "services/backend/store_factory.h"
+
+namespace services::backend {
+
+namespace {
+
+// The advisory lock spaces of the store: its schema, and one lock per statistic's versions.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(1128351301, 0)";
+constexpr const char* kStatisticShared =
+    "SELECT pg_advisory_xact_lock_shared(1128351302, hashtext($1))";
+constexpr const char* kStatisticExclusive =
+    "SELECT pg_advisory_xact_lock(1128351302, hashtext($1))";
+
+// The same tables as the SQLite store's, migration by migration; index i takes a database
+// of schema i to schema i + 1. Entry order is a sequence: no row every update waits on.
+const char* const kMigrations[] = {
+    R"SQL(
+CREATE TABLE accounts (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    player_id text NOT NULL UNIQUE,
+    origination integer NOT NULL,
+    display_name text,
+    created_at bigint NOT NULL,
+    last_login bigint NOT NULL
+);
+CREATE TABLE logins (
+    kind integer NOT NULL,
+    external_id text NOT NULL,
+    account bigint NOT NULL REFERENCES accounts(id),
+    device_model text,
+    os text,
+    PRIMARY KEY (kind, external_id)
+);
+CREATE TABLE user_data (
+    account bigint NOT NULL REFERENCES accounts(id),
+    key text NOT NULL,
+    value text NOT NULL,
+    updated_at bigint NOT NULL,
+    PRIMARY KEY (account, key)
+);
+CREATE TABLE statistic_versions (
+    name text PRIMARY KEY,
+    version integer NOT NULL
+);
+CREATE SEQUENCE statistic_entry_order;
+CREATE TABLE statistics (
+    account bigint NOT NULL REFERENCES accounts(id),
+    name text NOT NULL,
+    version integer NOT NULL,
+    value integer NOT NULL,
+    seq bigint NOT NULL,
+    PRIMARY KEY (account, name, version)
+);
+CREATE INDEX statistics_board ON statistics (name, version, value DESC, seq);
+)SQL",
+    R"SQL(
+CREATE TABLE sessions (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    session_id text NOT NULL UNIQUE,
+    player_id text NOT NULL REFERENCES accounts(player_id),
+    refresh_hash text NOT NULL,
+    expires_at bigint NOT NULL,
+    revoked boolean NOT NULL
+);
+CREATE INDEX sessions_player ON sessions (player_id, revoked, id);
+)SQL",
+};
+constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
+
+// Runs `work` in a transaction; again, a few times, when PostgreSQL ended it only because of
+// others running at once (a deadlock it broke, say).
+template <typename Work>
+auto inTransaction(PgConnection& c, Work&& work) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            PgTransaction t(c);
+            return work(t);
+        } catch (const PgError& e) {
+            if (!e.retryable() || attempt >= 5) throw;
+        }
+    }
+}
+
+LoginOrigination originationOf(int64_t o) {
+    return o >= 1 && o <= 3 ? static_cast<LoginOrigination>(o) : LoginOrigination::Unknown;
+}
+
+std::vector<BoardRow> boardRows(const PgResult& r) {
+    std::vector<BoardRow> rows;
+    rows.reserve(static_cast<size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        BoardRow row;
+        row.displayName = r.optionalText(i, 0);
+        row.playerId = r.text(i, 1);
+        row.value = static_cast<int32_t>(r.integer(i, 2));
+        row.origination = originationOf(r.integer(i, 3));
+        row.entryOrder = r.integer(i, 4);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& url, size_t connections)
+    : pool_(url, std::max<size_t>(connections, 1)) {
+    auto c = pool_.take();
+    migrate(*c);
+}
+
+void PostgresStore::migrate(PgConnection& c) {
+    PgTransaction t(c);
+    // Instances starting at once take turns: the first makes the tables, the others find them.
+    c.exec(kMigrationLock);
+    c.exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+    PgResult v = c.exec("SELECT version FROM schema_version");
+    int found = v.rows() ? static_cast<int>(v.integer(0, 0)) : 0;
+    if (found > kSchemaVersion)
+        throw DbError("the database " + maskedUrl() + " was made by a newer server (schema " +
+                      std::to_string(found) + ")");
+    for (int i = found; i < kSchemaVersion; ++i)
+        c.exec(kMigrations[i]);
+    if (!v.rows())
+        c.query("INSERT INTO schema_version (version) VALUES ($1)", {int64_t{kSchemaVersion}});
+    else if (found < kSchemaVersion)
+        c.query("UPDATE schema_version SET version = $1", {int64_t{kSchemaVersion}});
+    t.commit();
+}
+
+std::string PostgresStore::maskedUrl() const {
+    return maskedDatabaseUrl(pool_.url());
+}
+
+std::optional<LoginOutcome> PostgresStore::findLogin(PgConnection& c, IdKind kind,
+                                                     const std::string& externalId, int64_t now,
+                                                     const std::string& deviceModel,
+                                                     const std::string& os) {
+    auto k = static_cast<int64_t>(kind);
+    PgResult found = c.query(
+        "UPDATE accounts a SET last_login = $3 FROM logins l "
+        "WHERE l.account = a.id AND l.kind = $1 AND l.external_id = $2 RETURNING a.player_id",
+        {k, externalId, now});
+    if (!found.rows()) return std::nullopt;
+    if (kind == IdKind::AndroidDevice)
+        c.query("UPDATE logins SET device_model = $3, os = $4 WHERE kind = $1 AND external_id = $2",
+                {k, externalId, deviceModel, os});
+    return LoginOutcome{found.text(0, 0), false};
+}
+
+std::optional<LoginOutcome> PostgresStore::login(IdKind kind, const std::string& externalId,
+                                                 bool create, int64_t now,
+                                                 const std::string& deviceModel,
+                                                 const std::string& os) {
+    auto c = pool_.take();
+    auto existing = inTransaction(*c, [&](PgTransaction& t) {
+        auto out = findLogin(*c, kind, externalId, now, deviceModel, os);
+        t.commit();
+        return out;
+    });
+    if (existing || !create) return existing;
+
+    LoginOrigination origination = kind == IdKind::CustomId        ? LoginOrigination::CustomId
+                                   : kind == IdKind::AndroidDevice ? LoginOrigination::Android
+                                                                   : LoginOrigination::GameCenter;
+    for (int attempt = 0;; ++attempt) {
+        // 64 random bits: a clash is all but impossible, and the UNIQUE rule catches it anyway.
+        std::string playerId = randomHex(8);
+        std::transform(playerId.begin(), playerId.end(), playerId.begin(),
+                       [](char ch) { return static_cast<char>(std::toupper(ch)); });
+        std::optional<LoginOutcome> out;
+        bool clash = false;
+        {
+            PgTransaction t(*c);
+            PgResult account = c->query(
+                "INSERT INTO accounts (player_id, origination, created_at, last_login) "
+                "VALUES ($1, $2, $3, $3) ON CONFLICT (player_id) DO NOTHING RETURNING id",
+                {playerId, static_cast<int64_t>(origination), now});
+            if (!account.rows()) {
+                clash = true;
+            } else {
+                bool device = kind == IdKind::AndroidDevice;
+                // Another login creating the same account at once waits here for it to commit,
+                // then finds the id taken: this one's account is undone and theirs is used.
+                PgResult link = c->query(
+                    "INSERT INTO logins (kind, external_id, account, device_model, os) "
+                    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (kind, external_id) DO NOTHING "
+                    "RETURNING account",
+                    {static_cast<int64_t>(kind), externalId, account.integer(0, 0),
+                     device ? PgValue(deviceModel) : PgValue(std::nullopt),
+                     device ? PgValue(os) : PgValue(std::nullopt)});
+                if (link.rows()) {
+                    t.commit();
+                    out = LoginOutcome{playerId, true};
+                }
+            }
+        }
+        if (out) return out;
+        if (!clash) {
+            PgTransaction t(*c);
+            out = findLogin(*c, kind, externalId, now, deviceModel, os);
+            t.commit();
+            if (out) return out;
+        }
+        if (attempt > 8) throw DbError("can't find a free player id");
+    }
+}
+
+void PostgresStore::setDisplayName(const std::string& playerId, const std::string& name) {
+    auto c = pool_.take();
+    c->query("UPDATE accounts SET display_name = $2 WHERE player_id = $1", {playerId, name});
+}
+
+std::optional<std::string> PostgresStore::displayName(const std::string& playerId) {
+    auto c = pool_.take();
+    PgResult r = c->query("SELECT display_name FROM accounts WHERE player_id = $1", {playerId});
+    if (!r.rows()) return std::nullopt;
+    return r.optionalText(0, 0);
+}
+
+Entries PostgresStore::userData(const std::string& playerId) {
+    auto c = pool_.take();
+    // Keys in byte order, as the SQLite store gives them, whatever the database's collation.
+    PgResult r = c->query(
+        "SELECT d.key, d.value FROM user_data d JOIN accounts a ON a.id = d.account "
+        "WHERE a.player_id = $1 ORDER BY d.key COLLATE \"C\"",
+        {playerId});
+    Entries out;
+    out.reserve(static_cast<size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        out.emplace_back(r.text(i, 0), r.text(i, 1));
+    return out;
+}
+
+bool PostgresStore::updateUserData(const std::string& playerId, const Entries& entries,
+                                   size_t maxKeys, int64_t now) {
+    auto c = pool_.take();
+    return inTransaction(*c, [&](PgTransaction& t) {
+        // The player's row held to the end: a second writer of the same player waits, then
+        // counts this one's keys too. (NO KEY UPDATE leaves the foreign-key checks of other
+        // tables' writes free.)
+        PgResult account =
+            c->query("SELECT id FROM accounts WHERE player_id = $1 FOR NO KEY UPDATE", {playerId});
+        if (!account.rows()) return false;
+        int64_t id = account.integer(0, 0);
+        for (const auto& [key, value] : entries)
+            c->query(
+                "INSERT INTO user_data (account, key, value, updated_at) "
+                "VALUES ($1, $2, $3, $4) ON CONFLICT (account, key) DO UPDATE SET "
+                "value = excluded.value, updated_at = excluded.updated_at",
+                {id, key, value, now});
+        PgResult count = c->query("SELECT count(*) FROM user_data WHERE account = $1", {id});
+        if (static_cast<size_t>(count.integer(0, 0)) > maxKeys) return false;  // rolled back
+        t.commit();
+        return true;
+    });
+}
+
+int32_t PostgresStore::statisticVersion(const std::string& name) {
+    auto c = pool_.take();
+    PgResult r = c->query("SELECT version FROM statistic_versions WHERE name = $1", {name});
+    return r.rows() ? static_cast<int32_t>(r.integer(0, 0)) : 0;
+}
+
+int32_t PostgresStore::startNewStatisticVersion(const std::string& name) {
+    auto c = pool_.take();
+    return inTransaction(*c, [&](PgTransaction& t) {
+        // Waits for the updates under way to commit to the version they checked; updates
+        // after it see the new one.
+        c->query(kStatisticExclusive, {name});
+        PgResult r = c->query(
+            "INSERT INTO statistic_versions (name, version) VALUES ($1, 1) ON CONFLICT (name) "
+            "DO UPDATE SET version = statistic_versions.version + 1 RETURNING version",
+            {name});
+        t.commit();
+        return static_cast<int32_t>(r.integer(0, 0));
+    });
+}
+
+bool PostgresStore::updateStatistics(const std::string& playerId,
+                                     const std::vector<StatisticValue>& values) {
+    auto c = pool_.take();
+    return inTransaction(*c, [&](PgTransaction& t) {
+        PgResult account = c->query("SELECT id FROM accounts WHERE player_id = $1", {playerId});
+        if (!account.rows()) return false;
+        int64_t id = account.integer(0, 0);
+        // Shared locks in name order: updates never wait for each other, and two updates
+        // can't each hold what the other's new version waits for.
+        std::set<std::string> names;
+        for (const StatisticValue& v : values)
+            names.insert(v.name);
+        std::map<std::string, int64_t> versions;
+        for (const std::string& name : names) {
+            c->query(kStatisticShared, {name});
+            PgResult r = c->query("SELECT version FROM statistic_versions WHERE name = $1", {name});
+            versions[name] = r.rows() ? r.integer(0, 0) : 0;
+        }
+        for (const StatisticValue& v : values) {
+            int64_t version = versions[v.name];
+            if (v.version && *v.version != version) return false;  // rolled back
+            // A value that doesn't change keeps its place among equal ones.
+            c->query(
+                "INSERT INTO statistics (account, name, version, value, seq) "
+                "VALUES ($1, $2, $3, $4, nextval('statistic_entry_order')) "
+                "ON CONFLICT (account, name, version) DO UPDATE SET "
+                "value = excluded.value, seq = excluded.seq "
+                "WHERE statistics.value <> excluded.value",
+                {id, v.name, version, int64_t{v.value}});
+        }
+        t.commit();
+        return true;
+    });
+}
+
+namespace {
+
+// The page's rows joined to their accounts; `pick` selects (account, value, seq) rows of
+// the current version, from the board's index alone. One statement: one snapshot.
+std::string boardQuery(const char* pick) {
+    return std::string(
+               "WITH v AS (SELECT COALESCE((SELECT version FROM statistic_versions "
+               "WHERE name = $1), 0) AS version) "
+               "SELECT a.display_name, a.player_id, s.value, a.origination, s.seq FROM (") +
+           pick + ") s JOIN accounts a ON a.id = s.account ORDER BY s.value DESC, s.seq ASC";
+}
+
+const std::string kTopPage = boardQuery(
+    "SELECT account, value, seq FROM statistics WHERE name = $1 "
+    "AND version = (SELECT version FROM v) ORDER BY value DESC, seq ASC LIMIT $2 OFFSET $3");
+// Two walks of the index from the cursor: the rest of its value's ties, then the values
+// below it.
+const std::string kPageAfter = boardQuery(
+    "(SELECT account, value, seq FROM statistics WHERE name = $1 "
+    "AND version = (SELECT version FROM v) AND value = $2 AND seq > $3 "
+    "ORDER BY seq ASC LIMIT $4) UNION ALL "
+    "(SELECT account, value, seq FROM statistics WHERE name = $1 "
+    "AND version = (SELECT version FROM v) AND value < $2 "
+    "ORDER BY value DESC, seq ASC LIMIT $4)");
+
+}  // namespace
+
+std::vector<BoardRow> PostgresStore::leaderboard(const std::string& statistic, int32_t start,
+                                                 int32_t maxRows) {
+    auto c = pool_.take();
+    return boardRows(c->query(
+        kTopPage.c_str(), {statistic, int64_t{std::max(maxRows, 0)}, int64_t{std::max(start, 0)}}));
+}
+
+std::vector<BoardRow> PostgresStore::leaderboardAfter(const std::string& statistic,
+                                                      const BoardCursor& after, int32_t maxRows) {
+    auto c = pool_.take();
+    auto rows =
+        boardRows(c->query(kPageAfter.c_str(), {statistic, int64_t{after.value}, after.entryOrder,
+                                                int64_t{std::max(maxRows, 0)}}));
+    if (rows.size() > static_cast<size_t>(std::max(maxRows, 0)))
+        rows.resize(static_cast<size_t>(std::max(maxRows, 0)));
+    return rows;
+}
+
+void PostgresStore::addSession(const SessionRecord& s, size_t perPlayer) {
+    auto keep = static_cast<int64_t>(std::max<size_t>(perPlayer, 1));
+    auto c = pool_.take();
+    inTransaction(*c, [&](PgTransaction& t) {
+        // One player's logins take turns here, so the cap counts every one of them.
+        PgResult player =
+            c->query("SELECT 1 FROM accounts WHERE player_id = $1 FOR NO KEY UPDATE", {s.playerId});
+        if (!player.rows()) throw DbError("a session for a player who doesn't exist");
+        c->query(
+            "INSERT INTO sessions (session_id, player_id, refresh_hash, expires_at, revoked) "
+            "VALUES ($1, $2, $3, $4, $5)",
+            {s.sessionId, s.playerId, s.refreshHash, s.expiresAt, s.revoked});
+        // Ids grow with every row, so the highest are the newest.
+        c->query(
+            "UPDATE sessions SET revoked = true WHERE player_id = $1 AND NOT revoked "
+            "AND id NOT IN (SELECT id FROM sessions WHERE player_id = $1 AND NOT revoked "
+            "ORDER BY id DESC LIMIT $2)",
+            {s.playerId, keep});
+        c->query(
+            "DELETE FROM sessions WHERE player_id = $1 AND revoked "
+            "AND id NOT IN (SELECT id FROM sessions WHERE player_id = $1 AND revoked "
+            "ORDER BY id DESC LIMIT $2)",
+            {s.playerId, keep});
+        t.commit();
+        return true;
+    });
+}
+
+std::optional<SessionRecord> PostgresStore::session(const std::string& sessionId) {
+    auto c = pool_.take();
+    PgResult r = c->query(
+        "SELECT player_id, refresh_hash, expires_at, revoked FROM sessions WHERE session_id = $1",
+        {sessionId});
+    if (!r.rows()) return std::nullopt;
+    return SessionRecord{sessionId, r.text(0, 0), r.text(0, 1), r.integer(0, 2), r.boolean(0, 3)};
+}
+
+bool PostgresStore::rotateSession(const std::string& sessionId, const std::string& oldHash,
+                                  const std::string& newHash, int64_t newExpiresAt, int64_t now) {
+    auto c = pool_.take();
+    // One statement, so the turn and the clean-up stand or fall together. A second refresh
+    // with the same token waits for the first, then finds the hash changed and turns nothing.
+    // (The clean-up sees the rows as they were before the turn: the turned one was live.)
+    PgResult r = c->query(
+        "WITH turned AS (UPDATE sessions SET refresh_hash = $3, expires_at = $4 "
+        "WHERE session_id = $1 AND refresh_hash = $2 AND NOT revoked AND expires_at > $5 "
+        "RETURNING player_id), "
+        "gone AS (DELETE FROM sessions s USING turned t WHERE s.player_id = t.player_id "
+        "AND s.expires_at <= $5) "
+        "SELECT count(*) FROM turned",
+        {sessionId, oldHash, newHash, newExpiresAt, now});
+    return r.integer(0, 0) == 1;
+}
+
+void PostgresStore::revokeSession(const std::string& sessionId) {
+    auto c = pool_.take();
+    c->query("UPDATE sessions SET revoked = true WHERE session_id = $1", {sessionId});
+}
+
+bool PostgresStore::healthy() {
+    std::lock_guard<std::mutex> lock(healthMutex_);
+    try {
+        if (!health_ || !health_->usable()) health_ = std::make_unique<PgConnection>(pool_.url());
+        PgResult r = health_->exec("SELECT 1");
+        return r.rows() == 1 && r.integer(0, 0) == 1;
+    } catch (const DbError&) {
+        health_.reset();
+        return false;
+    }
+}
+
+}  // namespace services::backend
