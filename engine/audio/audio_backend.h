@@ -2,8 +2,9 @@
 // Where sound goes. The engine's AudioSystem decides what plays (and keeps the journal the
 // driver's "audio" command reads); a backend makes it heard. The SDL_mixer backend lives in
 // platform/sdl; the recording backend below is its null twin: silent, and it remembers
-// every request (tests, headless runs).
+// the latest requests (tests, headless runs; a long run's list stays the same size).
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,13 @@ class RecordingAudioBackend final : public AudioBackend {
     void setVolume(VoiceId voice, float volume) override;
     void setPaused(bool paused) override;
 
-    const std::vector<BackendCall>& calls() const { return calls_; }
+    const std::deque<BackendCall>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
+    static constexpr size_t kKept = 1000;
 
   private:
-    std::vector<BackendCall> calls_;
+    void record(BackendCall call);
+    std::deque<BackendCall> calls_;
 };
 
 }  // namespace engine

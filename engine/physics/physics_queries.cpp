@@ -44,6 +44,7 @@ static std::vector<RaycastHit> castRay(PhysicsWorld& pw, Impl& impl, Vec3 origin
     // A little more length lets a hit at the maximum distance itself count.
     ShapeRay cb(origin, dir, len + 1e-4f, all, accept);
     cb.cast(*impl.broadphase);
+    if (!all && cb.first()) cb.hits.assign(1, *cb.first());
     for (const auto& h : cb.hits) {
         float d = h.distance;
         RaycastHit hit;
@@ -54,7 +55,6 @@ static std::vector<RaycastHit> castRay(PhysicsWorld& pw, Impl& impl, Vec3 origin
         hit.point = origin + dir * hit.distance;
         hit.normal = h.normal;
         out.push_back(hit);
-        if (!all) break;
     }
     return out;
 }
@@ -78,8 +78,8 @@ std::optional<Vec3> PhysicsWorld::staticFloorBelow(Vec3 p, float above, float be
     Vec3 from = p + Vec3::up() * above;
     ShapeRay cb(from, -Vec3::up(), above + below, false, accept);
     cb.cast(*impl_->broadphase);
-    if (cb.hits.empty()) return std::nullopt;
-    return from - Vec3::up() * cb.hits.front().distance;
+    if (!cb.first()) return std::nullopt;
+    return from - Vec3::up() * cb.first()->distance;
 }
 
 namespace {

@@ -25,7 +25,9 @@ struct ShapeRay : btBroadphaseRayCallback {
         float distance;
         Vec3 normal;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // with `all`; the nearest alone otherwise
+    Hit nearest{};
+    bool found = false;
 
     ShapeRay(Vec3 o, Vec3 d, float len, bool a, Accept acc)
         : origin(o), dir(d), length(len), all(a), accept(acc) {
@@ -64,13 +66,20 @@ struct ShapeRay : btBroadphaseRayCallback {
             hits.push_back(h);
             return;
         }
-        hits.assign(1, h);
+        // Cast every frame: the nearest is kept aside rather than in a list of its own.
+        nearest = h;
+        found = true;
         m_lambda_max = h.distance / length;  // nothing farther can matter now
     }
     void cast(btBroadphaseInterface& broadphase) {
         broadphase.rayTest(toBt(origin), toBt(origin + dir * length), *this);
         std::sort(hits.begin(), hits.end(),
                   [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+    }
+    // After cast(): the nearest hit, or null.
+    const Hit* first() const {
+        if (!all) return found ? &nearest : nullptr;
+        return hits.empty() ? nullptr : &hits.front();
     }
 };
 

@@ -33,8 +33,9 @@ class VehicleRays : public btVehicleRaycaster {
         if (length <= 0) return nullptr;
         ShapeRay ray(a, (b - a) / length, length, false, accept);
         ray.cast(*world_.getBroadphase());
-        if (ray.hits.empty()) return nullptr;
-        const auto& hit = ray.hits.front();
+        const auto* found = ray.first();
+        if (!found) return nullptr;
+        const auto& hit = *found;
         result.m_distFraction = hit.distance / length;
         result.m_hitPointInWorld = toBt(a + ray.dir * hit.distance);
         result.m_hitNormalInWorld = toBt(hit.normal);

@@ -273,14 +273,16 @@ struct Builder {
             joints.size() != weights.size() || (skinned && joints.size() != n * 4))
             return fail("mesh: attributes of different lengths");
         Color base = Color::white();
+        bool unlit = false;
         if (prim.material >= 0) {
             if (prim.material >= static_cast<int>(g.materials.size()))
                 return fail("mesh: no such material");
-            const auto& f = g.materials[static_cast<size_t>(prim.material)]
-                                .pbrMetallicRoughness.baseColorFactor;
+            const tinygltf::Material& m = g.materials[static_cast<size_t>(prim.material)];
+            const auto& f = m.pbrMetallicRoughness.baseColorFactor;
             if (f.size() == 4)
                 base = {static_cast<float>(f[0]), static_cast<float>(f[1]),
                         static_cast<float>(f[2]), static_cast<float>(f[3])};
+            unlit = m.extensions.count("KHR_materials_unlit") > 0;
         }
         size_t jointCount = out.skin.joints.size();
         p.vertices.resize(n);
@@ -289,6 +291,7 @@ struct Builder {
             v.position = mirror(Vec3{pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
             if (!nrm.empty()) v.normal = mirror(Vec3{nrm[i * 3], nrm[i * 3 + 1], nrm[i * 3 + 2]});
             v.color = base;
+            v.unlit = unlit;
             if (!col.empty()) {
                 const float* c = &col[i * static_cast<size_t>(colourComps)];
                 v.color = {c[0] * base.r, c[1] * base.g, c[2] * base.b,

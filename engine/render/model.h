@@ -5,7 +5,8 @@
 // few ranges with one matrix each; wheels stay apart so that the car's wheel objects can
 // turn them; a skinned mesh keeps its bind pose and the joints it is bent by.
 //
-// Colours are linear: vertex colours times the material's base colour.
+// Colours are linear: vertex colours times the material's base colour. Faces of an unlit
+// material (KHR_materials_unlit: screens, lamps, lit signs) show that colour as it is.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct ModelVertex {
     Color color;
     uint8_t joints[4] = {0, 0, 0, 0};
     float weights[4] = {0, 0, 0, 0};
+    bool unlit = false;
 };
 
 struct ModelNode {

@@ -86,27 +86,29 @@ struct DrawList::View {
     engine::Vec3 camPos;
     float pixelsPerUnit;  // at one metre away (perspective) or anywhere (orthographic)
     bool orthographic;
-    View(const engine::Camera& cam, int height)
+    float minPixels;
+    View(const engine::Camera& cam, int height, float smallest)
         : frustum(cam.projectionMatrix() * cam.viewMatrix()),
           camPos(cam.transform().position()),
           pixelsPerUnit(static_cast<float>(height) /
                         (cam.orthographic ? std::max(cam.orthographicSize, 1e-3f)
                                           : std::tan(cam.fieldOfView * engine::kDegToRad * 0.5f))),
-          orthographic(cam.orthographic) {}
+          orthographic(cam.orthographic),
+          minPixels(smallest) {}
     float pixelsAcross(float radius, float distance) const {
         return radius * pixelsPerUnit / (orthographic ? 1.0f : std::max(distance, 1e-3f));
     }
 };
 
 void DrawList::collect(engine::RenderSystem& rs, const engine::Camera& cam, GpuGeometry& geometry,
-                       int height) {
+                       int height, float minPixels) {
     batches.clear();
     casterBatches.clear();
     skinned.clear();
     blobs.clear();
     keys_.clear();
     objects = 0;
-    View view(cam, height);
+    View view(cam, height, minPixels);
     for (engine::MeshRenderer* r : rs.meshRenderers()) {
         if (r->material().color.a <= 0.001f) continue;
         if (const engine::Model* model = r->loadedModel())
@@ -154,6 +156,7 @@ void DrawList::addPrimitive(engine::MeshRenderer& r, const View& view, GpuGeomet
     if (view.frustum.outside(pos, radius)) return;
     float distance = engine::length(pos - view.camPos);
     float px = view.pixelsAcross(radius, distance);
+    if (px < view.minPixels) return;
     int detail = px < kCoarsestBelowPixels ? 2 : (px < kCoarseBelowPixels ? 1 : 0);
     float color[4];
     linearTint(r.material(), color);
@@ -180,6 +183,7 @@ void DrawList::addModel(engine::MeshRenderer& r, const engine::Model& model, con
     }
     if (view.frustum.outside(center, radius)) return;
     float distance = engine::length(center - view.camPos);
+    if (view.pixelsAcross(radius, distance) < view.minPixels) return;
     float color[4];
     linearTint(r.material(), color);
     ++objects;

@@ -55,9 +55,10 @@ struct DrawList {
     int objects = 0;
 
     // Gathers what `camera` sees of `rs` into batches. `height` is the view's pixel height
-    // (for choosing coarse meshes).
+    // (for choosing coarse meshes); objects that would cover fewer than `minPixels` across
+    // are left out.
     void collect(engine::RenderSystem& rs, const engine::Camera& camera, GpuGeometry& geometry,
-                 int height);
+                 int height, float minPixels = 0);
     // Every instance in one array, the batches pointing into it.
     void pack(std::vector<GpuInstance>& out);
 

@@ -1,9 +1,11 @@
 #include "platform/sdl/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <stb_truetype.h>
 
@@ -146,7 +148,7 @@ std::unique_ptr<Font> Font::load(const std::string& preferred, engine::Log& log)
     return builtIn();
 }
 
-const FontAtlas& Font::atlasFor(float pixelSize) {
+const FontAtlas& Font::atlasFor(float pixelSize, bool wide) {
     // Sizes are rounded into buckets so a few atlases serve every label; large text is
     // drawn from the largest one, scaled.
     int px = static_cast<int>(std::lround(pixelSize));
@@ -155,33 +157,38 @@ const FontAtlas& Font::atlasFor(float pixelSize) {
         px = px / 4 * 4;
     else if (px > 24)
         px = px / 2 * 2;
-    auto& slot = atlases_[px];
+    // Most labels are plain ASCII: their atlas rasterizes a sixth of the glyphs, which is
+    // most of what the first menu frame waits for. The glyphs are the same in either.
+    auto& slot = atlases_[px * 2 + (wide ? 1 : 0)];
     if (slot) return *slot;
     slot = std::make_unique<FontAtlas>();
     FontAtlas& a = *slot;
     a.pixelSize = px;
-    int glyphs = 0;
+    std::vector<std::array<int, 2>> wanted;
     for (const auto& r : kRanges)
-        glyphs += r[1];
-    double area = glyphs * (px * 1.25 + 2) * (px * 1.25 + 2);
+        if (wide || r[0] == 32 || r[0] == 0xFFFD) wanted.push_back({r[0], r[1]});
+    // The glyphs' own boxes size the bitmap: a generous guess would zero and upload
+    // megabytes for the largest sizes.
+    float glyphScale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(px));
+    double area = 0;
+    for (const auto& r : wanted)
+        for (int c = r[0]; c < r[0] + r[1]; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(&info_->info, c, glyphScale, glyphScale, &x0, &y0, &x1,
+                                        &y1);
+            area += static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1);
+        }
     int side = 128;
-    while (side * side < area * 1.3 && side < 4096)
+    while (static_cast<double>(side) * side < area * 1.4 && side < 4096)
         side *= 2;
-    a.width = side;
-    a.packedHeight = side;
-    a.height = side + 4;
-    a.bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(a.height), 0);
-    std::fill(a.bitmap.begin() + static_cast<long>(side) * side, a.bitmap.end(), 255);
-    stbtt_pack_context pc;
-    stbtt_PackBegin(&pc, a.bitmap.data(), side, side, 0, 1, nullptr);
-    std::vector<stbtt_pack_range> ranges;
-    for (const auto& r : kRanges) {
+    for (const auto& r : wanted) {
         FontAtlas::Range range;
         range.first = r[0];
         range.count = r[1];
         range.packed.resize(sizeof(stbtt_packedchar) * static_cast<size_t>(r[1]));
         a.ranges.push_back(std::move(range));
     }
+    std::vector<stbtt_pack_range> ranges;
     for (auto& r : a.ranges) {
         stbtt_pack_range pr{};
         pr.font_size = static_cast<float>(px);
@@ -190,15 +197,34 @@ const FontAtlas& Font::atlasFor(float pixelSize) {
         pr.chardata_for_range = reinterpret_cast<stbtt_packedchar*>(r.packed.data());
         ranges.push_back(pr);
     }
-    stbtt_PackFontRanges(&pc, reinterpret_cast<const unsigned char*>(data_.data()), 0,
-                         ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pc);
+    // Packed square, then cut to the rows the glyphs took (a bigger square if they did not
+    // all fit), with the solid rows below.
+    int used = 0;
+    for (;; side *= 2) {
+        a.bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        stbtt_pack_context pc;
+        stbtt_PackBegin(&pc, a.bitmap.data(), side, side, 0, 1, nullptr);
+        int all = stbtt_PackFontRanges(&pc, reinterpret_cast<const unsigned char*>(data_.data()), 0,
+                                       ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pc);
+        if (all || side >= 4096) break;
+    }
+    for (const auto& r : a.ranges) {
+        const auto* pcs = reinterpret_cast<const stbtt_packedchar*>(r.packed.data());
+        for (int i = 0; i < r.count; ++i)
+            used = std::max(used, static_cast<int>(pcs[i].y1) + 1);
+    }
+    used = std::clamp(used, 1, side);
+    a.width = side;
+    a.packedHeight = used;
+    a.height = used + 4;
+    a.bitmap.resize(static_cast<size_t>(side) * static_cast<size_t>(a.height), 255);
+    std::fill(a.bitmap.begin() + static_cast<long>(side) * used, a.bitmap.end(), 255);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info_->info, &asc, &desc, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(px));
-    a.ascent = static_cast<float>(asc) * scale;
-    a.descent = static_cast<float>(desc) * scale;
-    a.lineGap = static_cast<float>(gap) * scale;
+    a.ascent = static_cast<float>(asc) * glyphScale;
+    a.descent = static_cast<float>(desc) * glyphScale;
+    a.lineGap = static_cast<float>(gap) * glyphScale;
     return a;
 }
 
@@ -233,7 +259,9 @@ float Font::advance(const FontAtlas* a, float pixelSize, int cp) const {
 std::vector<GlyphQuad> Font::layout(const std::string& utf8, float pixelSize,
                                     const engine::Rect& box, engine::TextAnchor align, bool wrap,
                                     float lineSpacing, const FontAtlas** atlasOut) {
-    const FontAtlas* a = builtIn_ ? nullptr : &atlasFor(pixelSize);
+    std::vector<int> cps = decodeUtf8(utf8);
+    bool wide = std::any_of(cps.begin(), cps.end(), [](int cp) { return cp >= 127; });
+    const FontAtlas* a = builtIn_ ? nullptr : &atlasFor(pixelSize, wide);
     if (atlasOut) *atlasOut = a;
     float k = a ? pixelSize / static_cast<float>(a->pixelSize) : pixelSize / 12.0f;
     float ascent = a ? a->ascent * k : pixelSize * 0.8f;
@@ -242,7 +270,6 @@ std::vector<GlyphQuad> Font::layout(const std::string& utf8, float pixelSize,
 
     // Break into lines: at "\n", and at spaces (or anywhere, for a word too long) when
     // wrapping.
-    std::vector<int> cps = decodeUtf8(utf8);
     std::vector<std::vector<int>> lines(1);
     float lineWidth = 0;
     size_t lastSpace = std::string::npos;

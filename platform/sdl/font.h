@@ -63,7 +63,8 @@ class Font {
 
   private:
     Font() = default;
-    const FontAtlas& atlasFor(float pixelSize);
+    // `wide`: with every range the font is used for, not only ASCII.
+    const FontAtlas& atlasFor(float pixelSize, bool wide);
     struct Glyph {
         float advance = 0;
         GlyphQuad quad;  // relative to the pen at the baseline

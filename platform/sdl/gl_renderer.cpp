@@ -18,6 +18,13 @@
 
 namespace platform {
 
+namespace {
+// Below these sizes across (in pixels) an object is not drawn: in the view, specks; in a
+// small map drawn into a texture (the minimap), people, litter and furniture, which are
+// dots there at best and mostly under roofs, and cost a draw call each.
+constexpr float kViewSmallest = 1.5f, kMapSmallest = 12.0f;
+}  // namespace
+
 GlRenderer::GlRenderer(SDL_Window* window, std::unique_ptr<Font> font)
     : window_(window), ui_(std::move(font)) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -85,7 +92,7 @@ void GlRenderer::drawFrame(engine::World& world) {
         GLint fbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
         scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
-                    static_cast<GLuint>(fbo));
+                    static_cast<GLuint>(fbo), kMapSmallest);
     }
 
     engine::QualitySettings q = rs->quality();
@@ -97,10 +104,11 @@ void GlRenderer::drawFrame(engine::World& world) {
         int samples = std::min(q.msaaSamples, maxSamples_);
         Shadows shadows = q.shadows == engine::ShadowQuality::Map ? Shadows::Map : Shadows::Blobs;
         if (sw == w && sh == h && samples == 0) {
-            scene_.draw(*rs, *cam, textures_, w, h, shadows, 0);  // straight to the window
+            scene_.draw(*rs, *cam, textures_, w, h, shadows, 0,
+                        kViewSmallest);  // straight to the window
         } else {
             ensureOffscreen(sw, sh, samples);
-            scene_.draw(*rs, *cam, textures_, sw, sh, shadows, msFbo_);
+            scene_.draw(*rs, *cam, textures_, sw, sh, shadows, msFbo_, kViewSmallest);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
             if (samples > 0 && (sw != w || sh != h)) {
                 // Samples resolve only at the same size: resolve first, then scale.

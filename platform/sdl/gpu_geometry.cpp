@@ -15,6 +15,7 @@ struct GpuVertex {
     float color[4];
     uint8_t joints[4];
     uint8_t weights[4];  // 0..255 of the whole
+    uint8_t flags[4];    // 255 in the first: unlit
 };
 
 GpuVertex fromMesh(const engine::MeshVertex& v) {
@@ -23,7 +24,8 @@ GpuVertex fromMesh(const engine::MeshVertex& v) {
             {v.uv.x, v.uv.y},
             {1, 1, 1, 1},
             {0, 0, 0, 0},
-            {255, 0, 0, 0}};
+            {255, 0, 0, 0},
+            {0, 0, 0, 0}};
 }
 
 GpuVertex fromModel(const engine::ModelVertex& v) {
@@ -32,7 +34,8 @@ GpuVertex fromModel(const engine::ModelVertex& v) {
                 {0, 0},
                 {v.color.r, v.color.g, v.color.b, v.color.a},
                 {v.joints[0], v.joints[1], v.joints[2], v.joints[3]},
-                {0, 0, 0, 0}};
+                {0, 0, 0, 0},
+                {static_cast<uint8_t>(v.unlit ? 255 : 0), 0, 0, 0}};
     // Rounded so the four still add up to the whole.
     int left = 255;
     for (int k = 1; k < 4; ++k) {
@@ -117,6 +120,9 @@ GpuGeometry::Buffers GpuGeometry::upload(const void* vertices, size_t vertexByte
     glEnableVertexAttribArray(5);
     glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(GpuVertex, weights)));
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, flags)));
     for (GLuint a = 6; a < 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

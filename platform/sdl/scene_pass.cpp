@@ -12,7 +12,7 @@ namespace platform {
 
 ScenePass::ScenePass() {
     // The rest are built when first needed: start-up (the menu) compiles only this one.
-    ready_ = lit_.build(false, error_);
+    ready_ = lit_.build(false, false, error_);
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &blobVao_);
     glGenBuffers(1, &blobQuad_);
@@ -28,7 +28,8 @@ ScenePass::ScenePass() {
 }
 
 ScenePass::~ScenePass() {
-    for (GLuint p : {lit_.id, litSkinned_.id, depth_.id, depthSkinned_.id, blob_.id})
+    for (GLuint p :
+         {lit_.id, litTextured_.id, litSkinned_.id, depth_.id, depthSkinned_.id, blob_.id})
         if (p) glDeleteProgram(p);
     if (blobVao_) glDeleteVertexArrays(1, &blobVao_);
     if (blobQuad_) glDeleteBuffers(1, &blobQuad_);
@@ -40,14 +41,16 @@ bool ScenePass::ok(std::string& error) const {
     return ready_;
 }
 
-void ScenePass::ensurePrograms(bool skinned, bool mapped, bool blobs) {
+void ScenePass::ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs) {
     auto need = [&](bool wanted, bool& tried, auto build) {
         if (!wanted || tried) return;
         tried = true;
         std::string error;
         if (!build(error)) error_ = error;  // that feature stays off; the rest draws
     };
-    need(skinned, triedSkinned_, [&](std::string& e) { return litSkinned_.build(true, e); });
+    need(textured, triedTextured_,
+         [&](std::string& e) { return litTextured_.build(false, true, e); });
+    need(skinned, triedSkinned_, [&](std::string& e) { return litSkinned_.build(true, false, e); });
     need(mapped, triedDepth_,
          [&](std::string& e) { return depth_.build(false, e) && depthSkinned_.build(true, e); });
     need(blobs, triedBlob_, [&](std::string& e) { return blob_.build(e); });
@@ -74,7 +77,8 @@ void ScenePass::setLighting(engine::RenderSystem& rs, const engine::Camera& cam,
     glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     // Exponential: nineteen parts in twenty of the fog colour by the authored end distance.
     float density = 3.0f / std::max(env.fogEnd - env.fogStart, 0.01f);
-    glUniform3f(p.fog, env.fogStart, density, env.fog ? 1.0f : 0.0f);
+    // A plan seen from straight above (the minimap) is not fogged by its height.
+    glUniform3f(p.fog, env.fogStart, density, env.fog && !cam.orthographic ? 1.0f : 0.0f);
     glUniform1f(p.exposure, env.exposure);
     glUniform1i(p.tex, 0);
     glUniform1i(p.shadowMap, 1);
@@ -83,12 +87,19 @@ void ScenePass::setLighting(engine::RenderSystem& rs, const engine::Camera& cam,
 }
 
 void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs) {
-    glUseProgram(lit_.id);
+    const LitProgram* current = nullptr;
     for (const Batch& b : list_.batches) {
         if (b.transparent != transparent || b.instances.empty()) continue;
-        glBindTexture(GL_TEXTURE_2D, textures.texture(b.texture));
-        glUniform2f(lit_.tiling, b.tiling.x, b.tiling.y);
-        glUniform1f(lit_.unlit, b.unlit ? 1.0f : 0.0f);
+        const LitProgram* p = b.texture && litTextured_.id ? &litTextured_ : &lit_;
+        if (p != current) {
+            current = p;
+            glUseProgram(p->id);
+        }
+        if (p == &litTextured_) {
+            glBindTexture(GL_TEXTURE_2D, textures.texture(b.texture));
+            glUniform2f(p->tiling, b.tiling.x, b.tiling.y);
+        }
+        glUniform1f(p->unlit, b.unlit ? 1.0f : 0.0f);
         geometry_.pointInstances(b.range->vao, b.first * sizeof(GpuInstance));
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range->indexCount),
                                 GL_UNSIGNED_INT,
@@ -100,13 +111,11 @@ void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::Rend
     }
 }
 
-void ScenePass::drawSkinned(bool transparent, GlTextures& textures, engine::RenderSystem& rs) {
+void ScenePass::drawSkinned(bool transparent, engine::RenderSystem& rs) {
     bool any = std::any_of(list_.skinned.begin(), list_.skinned.end(),
                            [&](const SkinnedDraw& s) { return s.transparent == transparent; });
     if (!any || !litSkinned_.id) return;
     glUseProgram(litSkinned_.id);
-    glBindTexture(GL_TEXTURE_2D, textures.white());
-    glUniform2f(litSkinned_.tiling, 1, 1);
     glUniform1f(litSkinned_.unlit, 0);
     for (const SkinnedDraw& s : list_.skinned) {
         if (s.transparent != transparent) continue;
@@ -145,19 +154,24 @@ void ScenePass::drawBlobs(const engine::Mat4& vp) {
 }
 
 void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
-                     int width, int height, Shadows shadows, GLuint framebuffer) {
+                     int width, int height, Shadows shadows, GLuint framebuffer, float minPixels) {
     if (!ready_) {
         glViewport(0, 0, width, height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    list_.collect(rs, cam, geometry_, height);
+    list_.collect(rs, cam, geometry_, height, minPixels);
     list_.pack(instances_);
     geometry_.sendInstances(instances_);
 
     engine::Mat4 shadowMatrix;
     bool mapped =
         shadows == Shadows::Map && (!list_.casterBatches.empty() || !list_.skinned.empty());
+    bool textured = std::any_of(list_.batches.begin(), list_.batches.end(),
+                                [](const Batch& b) { return b.texture != nullptr; });
+    ensurePrograms(textured, !list_.skinned.empty(), mapped,
+                   shadows == Shadows::Blobs && !list_.blobs.empty());
+    mapped = mapped && depth_.id && depthSkinned_.id;
     if (mapped) {
         engine::Light* sun = rs.sun();
         engine::Vec3 dir = sun ? sun->direction() : engine::normalize(engine::Vec3{0.3f, -1, 0.4f});
@@ -183,17 +197,17 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
-    for (const LitProgram* p : {&litSkinned_, &lit_})
+    for (const LitProgram* p : {&litSkinned_, &lit_, &litTextured_})
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
     drawBatches(false, textures, rs);
-    drawSkinned(false, textures, rs);
+    drawSkinned(false, rs);
     if (shadows == Shadows::Blobs) drawBlobs(vp);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawBatches(true, textures, rs);
-    drawSkinned(true, textures, rs);
+    drawSkinned(true, rs);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -29,26 +29,27 @@ class ScenePass {
     ~ScenePass();
     bool ok(std::string& error) const;
 
-    // Clears to the camera's background and draws every switched-on mesh renderer.
-    // `framebuffer` is the one bound for the view (the shadow map binds its own between).
+    // Clears to the camera's background and draws every switched-on mesh renderer that
+    // covers at least `minPixels` across. `framebuffer` is the one bound for the view (the
+    // shadow map binds its own between).
     void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
-              int width, int height, Shadows shadows, GLuint framebuffer);
+              int width, int height, Shadows shadows, GLuint framebuffer, float minPixels);
 
   private:
-    void ensurePrograms(bool skinned, bool mapped, bool blobs);
+    void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
     void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
-    void drawSkinned(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
+    void drawSkinned(bool transparent, engine::RenderSystem& rs);
     void drawBlobs(const engine::Mat4& viewProj);
 
     std::string error_;
     bool ready_ = false;
-    bool triedSkinned_ = false, triedDepth_ = false, triedBlob_ = false;
+    bool triedTextured_ = false, triedSkinned_ = false, triedDepth_ = false, triedBlob_ = false;
     GpuGeometry geometry_;
     DrawList list_;
     std::vector<GpuInstance> instances_;
-    LitProgram lit_, litSkinned_;
+    LitProgram lit_, litTextured_, litSkinned_;
     DepthProgram depth_, depthSkinned_;
     BlobProgram blob_;
     ShadowMap shadowMap_;

@@ -4,8 +4,9 @@ namespace platform {
 
 namespace {
 
-// Attributes: 0 position, 1 normal, 2 uv, 3 colour (linear), 4 joints, 5 weights, then per
-// instance 6-8 the rows of the placement and 9 the tint.
+// Attributes: 0 position, 1 normal, 2 uv, 3 colour (linear), 4 joints, 5 weights, 10 flags
+// (x: an unlit face of a model), then per instance 6-8 the rows of the placement and 9 the
+// tint.
 const char* kVertexCommon = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,6 +18,7 @@ layout(location = 6) in vec4 iRow0;
 layout(location = 7) in vec4 iRow1;
 layout(location = 8) in vec4 iRow2;
 layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 aFlags;
 uniform mat4 uViewProj;
 #ifdef SKINNED
 uniform vec4 uJoints[96];
@@ -43,42 +45,67 @@ void place(out vec3 world, out vec3 normal) {
 }
 )";
 
+// Lighting is worked out per vertex: the world is low-poly with flat faces, so the sun and
+// the hemisphere ambient are the same at every pixel of a face, and a software rasteriser
+// spends most of a frame on per-pixel arithmetic. Each vertex carries its colour in sunlight
+// and in shadow; a pixel picks between them by the shadow map. Untextured faces arrive fully
+// tone-mapped; textured ones are multiplied by the texture and tone-mapped per pixel. Fog
+// stays per pixel, as it must across a street-sized triangle.
 const char* kLitVertex = R"(
 uniform vec2 uTiling;
 uniform mat4 uShadowMatrix;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform float uUnlit;
+out vec3 vSunlit;
+out vec3 vShaded;
+out float vAlpha;
 out vec2 vUv;
 out vec3 vWorld;
-out vec4 vColor;
 out vec3 vShadow;
+vec3 filmic(vec3 x) {
+    return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 void main() {
     vec3 world, normal;
     place(world, normal);
+    vec4 colour = aColor * iColor;
+    vec3 n = normalize(normal);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * uExposure;
+    vec3 sun = uSun * (max(dot(n, -uLightDir), 0.0) * uExposure);
+    bool unlit = uUnlit > 0.5 || aFlags.x > 0.5;
+#ifdef TEXTURED
+    // Linear light times colour; the texture and the tone curve come per pixel.
+    vSunlit = unlit ? colour.rgb : colour.rgb * (ambient + sun);
+    vShaded = unlit ? colour.rgb : colour.rgb * ambient;
+#else
+    // Screens and signs show their colour as authored.
+    vSunlit = unlit ? sqrt(colour.rgb) : sqrt(filmic(colour.rgb * (ambient + sun)));
+    vShaded = unlit ? vSunlit : sqrt(filmic(colour.rgb * ambient));
+#endif
+    vAlpha = colour.a;
     vWorld = world;
-    vNormal = normal;
     vUv = aUv * uTiling;
-    vColor = aColor * iColor;
     vShadow = (uShadowMatrix * vec4(world, 1.0)).xyz;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vNormal;
+in vec3 vSunlit;
+in vec3 vShaded;
+in float vAlpha;
 in vec2 vUv;
 in vec3 vWorld;
-in vec4 vColor;
 in vec3 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDir;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;      // start, density, on
-uniform float uExposure;
 uniform float uUnlit;
 uniform float uShadowOn;
 out vec4 outColor;
@@ -86,24 +113,22 @@ vec3 filmic(vec3 x) {
     return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
+    vec3 c = vSunlit;
+    if (uShadowOn > 0.5 && all(greaterThan(vShadow, vec3(0.0))) &&
+        all(lessThan(vShadow, vec3(1.0))))
+        c = mix(vShaded, vSunlit, texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002)));
+    float alpha = vAlpha;
+#ifdef TEXTURED
     vec4 t = texture(uTex, vUv);
-    vec4 base = vec4(t.rgb * t.rgb, t.a) * vColor;
-    vec3 display;
-    if (uUnlit > 0.5) {
-        display = sqrt(base.rgb);  // screens and signs show their colour as authored
-    } else {
-        vec3 n = normalize(vNormal);
-        float sun = max(dot(n, -uLightDir), 0.0);
-        if (uShadowOn > 0.5 && sun > 0.0 &&
-            all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-            sun *= texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002));
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        vec3 lit = base.rgb * (ambient + uSun * sun);
-        display = sqrt(filmic(lit * uExposure));
-    }
+    alpha *= t.a;
+    if (uUnlit > 0.5)
+        c = t.rgb * sqrt(c);
+    else
+        c = sqrt(filmic(t.rgb * t.rgb * c));
+#endif
     float dist = length(vWorld - uCamPos);
     float f = uFog.z * (1.0 - exp(-uFog.y * max(dist - uFog.x, 0.0)));
-    outColor = vec4(mix(display, uFogColor, f), base.a);
+    outColor = vec4(mix(c, uFogColor, f), alpha);
 }
 )";
 
@@ -150,9 +175,10 @@ GLuint program(const std::string& defines, const char* common, const char* vs, c
 
 }  // namespace
 
-bool LitProgram::build(bool skinned, std::string& error) {
-    id = program(skinned ? "#define SKINNED 1\n" : "", kVertexCommon, kLitVertex, kLitFragment,
-                 error);
+bool LitProgram::build(bool skinned, bool textured, std::string& error) {
+    std::string defines = std::string(skinned ? "#define SKINNED 1\n" : "") +
+                          (textured ? "#define TEXTURED 1\n" : "");
+    id = program(defines, kVertexCommon, kLitVertex, kLitFragment, error);
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     viewProj = u("uViewProj");

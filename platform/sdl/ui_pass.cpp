@@ -244,6 +244,8 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
     batches_.clear();
     batchStart_ = 0;
     for (const auto& item : items) {
+        // Wholly see-through (touch areas, faded-out panels): nothing to blend.
+        if (item.color.a <= 0) continue;
         if (item.kind == engine::UiDrawItem::Kind::Text) {
             text(item);
             continue;

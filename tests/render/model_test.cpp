@@ -82,6 +82,29 @@ TEST(ModelRead, WheelsStayApartAndColoursMultiply) {
     expectNear(m->boundsMax, {0.5f, 0.8f, 2});
 }
 
+// Screens and lamps are marked unlit by their material: their faces keep the flag, and
+// still share the body's one range with the lit faces (no extra draw).
+TEST(ModelRead, UnlitMaterialsMarkTheirFaces) {
+    GlbBuilder b;
+    int lit = b.node("Case", fixtures::square(b, 0, {1, 1, 1, 1}));
+    int screen = b.node("Screen", fixtures::square(b, 2, {1, 1, 1, 1}));
+    b.gltf.materials.back().extensions["KHR_materials_unlit"] =
+        tinygltf::Value(tinygltf::Value::Object());
+    b.gltf.extensionsUsed.push_back("KHR_materials_unlit");
+    b.root(lit);
+    b.root(screen);
+    auto m = read(b);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->parts.size(), 1u);
+    int unlit = 0;
+    for (const auto& v : m->vertices) {
+        // glTF's +x is the engine's -x: the screen's square sits at x = -2.
+        EXPECT_EQ(v.unlit, v.position.x < -1) << v.position.x;
+        unlit += v.unlit;
+    }
+    EXPECT_EQ(unlit, 4);
+}
+
 TEST(ModelRead, SkinnedClipsPoseTheJointsAndBlend) {
     auto m = read(fixtures::skinnedFixture());
     ASSERT_TRUE(m);

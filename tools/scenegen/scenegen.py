@@ -26,7 +26,7 @@ from scenelib.hud import canvases  # noqa: E402
 from scenelib.people import customers, player, waypoints  # noqa: E402
 from scenelib.places import (cars, computer_shop, home, logo_shop, office, parking,  # noqa: E402
                              pawn_shop)
-from scenelib.town import ground_and_streets, street_props, town_edge  # noqa: E402
+from scenelib.town import edge_fences, ground_and_streets, street_props, town_edge  # noqa: E402
 from scenelib.transitions import door_zones  # noqa: E402
 
 SURFACE_LISTS = {"Cafe_Floor": "FloorTexture", "Cafe_Ceiling": "CeilingTexture",
@@ -81,7 +81,7 @@ def check_data(levels, shop):
 def scene_objects(levels, shop):
     town = obj("Town", children=ground_and_streets() + [
         cafe(starting_textures(shop)), home(), office(), computer_shop(), logo_shop(),
-        pawn_shop(), parking()] + street_props() + [town_edge()])
+        pawn_shop(), parking()] + street_props() + [town_edge(), edge_fences()])
     return ([town, door_zones(town), garbage(), waypoints(), customers(), cars(), player()] +
             world_cameras() + [cut_cameras(levels)] + systems(levels) + canvases(shop))
 

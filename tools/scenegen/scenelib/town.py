@@ -145,7 +145,55 @@ def ground_and_streets():
                              collider=False))
     items.append(obj("Pavements", children=strips))
     items.append(obj("Crossings", children=stripes))
+    items.append(kerbs())
     return items
+
+
+# Where something crosses a pavement's street edge, the kerb stops: the zebra crossings
+# (x 7.5 to 10.5 either side of the crossroads) and the parking lot's entry (x 36 to 56,
+# south side). Main Street's kerbs run from the crossroads (|x| = 5) to the pavements' ends.
+ZEBRA_GAP = (7.5, 10.5)
+PARKING_GAP = (36, 56)
+KERB_DEPTH = 0.3
+
+
+def _runs(a, b, gaps):
+    """The stretches of [a, b] outside the `gaps` (sorted, inside [a, b])."""
+    out = []
+    for g0, g1 in gaps:
+        out.append((a, g0))
+        a = g1
+    out.append((a, b))
+    return out
+
+
+def kerbs():
+    """Kerb stones along the street edge of every pavement: looks only (no collider, so
+    walking, driving and the navigation mesh stay as they were), one model drawn as one
+    instanced batch. Each stretch is one kerb scaled along its length."""
+    d = KERB_DEPTH / 2
+    items = []
+
+    def kerb(name, cx, cz, length, yaw):
+        items.append(obj(name, pos=(cx, 0, cz), rot=(0, yaw, 0), scale=(length, 1, 1),
+                         comps=[model("kerb")]))
+
+    # Main Street: the street side of the model (-z) looks at the road.
+    for side, z, yaw in (("North", 5 + d, 0), ("South", -5 - d, 180)):
+        for east in (False, True):
+            gaps = [ZEBRA_GAP] + ([PARKING_GAP] if side == "South" and east else [])
+            for i, (a, b) in enumerate(_runs(5, 80, gaps)):
+                x = (a + b) / 2
+                kerb("KerbMain%s%s%d" % (side, "East" if east else "West", i),
+                     x if east else -x, z, b - a, yaw)
+    # The cross street: from beyond Main Street's kerbs to the pavements' ends.
+    for side, x, yaw in (("West", -5 - d, 270), ("East", 5 + d, 90)):
+        for north in (True, False):
+            a, b = 5 + KERB_DEPTH, 60
+            z = (a + b) / 2
+            kerb("KerbCross%s%s" % (side, "North" if north else "South"), x,
+                 z if north else -z, b - a, yaw)
+    return obj("Kerbs", children=items)
 
 
 # The town's edge: a hedge all round, inside the grass, taller than a car and too thick to
@@ -184,6 +232,37 @@ def town_edge():
         ("CrossEast", "South"))]
     return obj("TownEdge", comps=[comp("KeepInTown", Roads=roads, Pavements=pavements)],
                children=hedges + barriers)
+
+
+FENCE_PANEL = 2.0
+# The streets and their pavements where they meet the edge (the barriers stand there).
+STREET_GAP = (-8, 8)
+
+
+def edge_fences():
+    """A picket fence in front of the hedge wherever the grass runs up to the town's edge
+    (not across the street ends, where the barriers stand). Looks only: the hedge behind it
+    keeps the colliders, so nothing walks or drives differently. Panels of about 2 m, one
+    model, drawn as one instanced batch."""
+    inset = 0.1  # in front of the hedge's face, clear of it
+    panels = []
+
+    def run(prefix, a, b, place):
+        n = max(1, int(round((b - a) / FENCE_PANEL)))
+        step = (b - a) / n
+        for i in range(n):
+            pos, yaw = place(a + (i + 0.5) * step)
+            panels.append(obj("%s%d" % (prefix, i), pos=pos, rot=(0, yaw, 0),
+                              scale=(step / FENCE_PANEL, 1, 1), comps=[model("fence")]))
+
+    # The fence's rails are on its +z side: turned so that they face the hedge.
+    for side, z, yaw in (("North", EDGE_Z - inset, 0), ("South", -EDGE_Z + inset, 180)):
+        for k, (a, b) in enumerate(_runs(-EDGE_X, EDGE_X, [STREET_GAP])):
+            run("Fence%s%d_" % (side, k), a, b, lambda u, z=z, yaw=yaw: ((u, 0, z), yaw))
+    for side, x, yaw in (("East", EDGE_X - inset, 90), ("West", -EDGE_X + inset, 270)):
+        for k, (a, b) in enumerate(_runs(-EDGE_Z, EDGE_Z, [STREET_GAP])):
+            run("Fence%s%d_" % (side, k), a, b, lambda u, x=x, yaw=yaw: ((x, 0, u), yaw))
+    return obj("EdgeFences", children=panels)
 
 
 def tree(name, x, z, s=1.0):
