@@ -77,6 +77,24 @@ PgConnection::~PgConnection() {
     PQfinish(conn_);
 }
 
+std::string pgArray(const std::vector<std::optional<std::string>>& elements) {
+    std::string out = "{";
+    for (const auto& e : elements) {
+        if (out.size() > 1) out += ',';
+        if (!e) {
+            out += "NULL";
+            continue;
+        }
+        out += '"';
+        for (char ch : *e) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
 bool PgConnection::usable() const {
     return PQstatus(conn_) == CONNECTION_OK;
 }

@@ -45,6 +45,10 @@ class PgValue {
     std::optional<std::string> text_;
 };
 
+// A list as one parameter: PostgreSQL's array text, each element quoted and escaped (so none
+// can end the list or reach another), std::nullopt as NULL. Cast it in the SQL: $2::text[].
+std::string pgArray(const std::vector<std::optional<std::string>>& elements);
+
 class PgResult {
   public:
     explicit PgResult(pg_result* r) : r_(r) {}

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <map>
-#include <set>
+#include <limits>
 
 #include "services/backend/secure_random.h"
 #include "services/backend/store_factory.h"
@@ -73,21 +72,100 @@ CREATE TABLE sessions (
 );
 CREATE INDEX sessions_player ON sessions (player_id, revoked, id);
 )SQL",
+    // Each write one call: the server runs its steps, each with a fresh view of what others
+    // committed, so a save or an update costs one round trip and one commit. The steps are
+    // the ones a transaction of separate statements took, in the same order.
+    R"SQL(
+CREATE FUNCTION cafe_update_user_data(p_player text, p_keys text[], p_values text[],
+                                      p_max_keys bigint, p_now bigint) RETURNS boolean
+LANGUAGE plpgsql AS $fn$
+DECLARE
+    acc bigint;
+    total bigint;
+BEGIN
+    -- The player's row held to the commit: a second writer of the same player waits, then
+    -- counts this one's keys too. (NO KEY UPDATE leaves other tables' key checks free.)
+    SELECT id INTO acc FROM accounts WHERE player_id = p_player FOR NO KEY UPDATE;
+    IF NOT FOUND THEN
+        RETURN false;
+    END IF;
+    SELECT count(*) INTO total FROM (
+        SELECT key FROM user_data WHERE account = acc UNION SELECT unnest(p_keys)) k;
+    IF total > p_max_keys THEN
+        RETURN false;
+    END IF;
+    -- A key given twice: its last value, as when each was written in turn.
+    INSERT INTO user_data (account, key, value, updated_at)
+    SELECT DISTINCT ON (k) acc, k, v, p_now
+    FROM unnest(p_keys, p_values) WITH ORDINALITY AS e(k, v, i) ORDER BY k, i DESC
+    ON CONFLICT (account, key) DO UPDATE SET
+        value = excluded.value, updated_at = excluded.updated_at;
+    RETURN true;
+END
+$fn$;
+
+CREATE FUNCTION cafe_update_statistics(p_player text, p_names text[], p_checks integer[],
+                                       p_values integer[]) RETURNS boolean
+LANGUAGE plpgsql AS $fn$
+DECLARE
+    acc bigint;
+    n text;
+    versions integer[] := '{}';
+    found_version integer;
+BEGIN
+    SELECT id INTO acc FROM accounts WHERE player_id = p_player;
+    IF NOT FOUND THEN
+        RETURN false;
+    END IF;
+    -- Shared locks in name order: updates never wait for each other, and two updates can't
+    -- each hold what the other's new version waits for. A new version takes the lock
+    -- exclusively, so the versions read after these stay current to the commit.
+    FOR n IN SELECT DISTINCT u COLLATE "C" FROM unnest(p_names) u ORDER BY 1 LOOP
+        PERFORM pg_advisory_xact_lock_shared(1128351302, hashtext(n));
+    END LOOP;
+    -- Every check before any write: a refused update leaves nothing behind.
+    FOR i IN 1 .. coalesce(array_length(p_names, 1), 0) LOOP
+        SELECT version INTO found_version FROM statistic_versions WHERE name = p_names[i];
+        versions[i] := coalesce(found_version, 0);
+        IF p_checks[i] IS NOT NULL AND p_checks[i] <> versions[i] THEN
+            RETURN false;
+        END IF;
+    END LOOP;
+    FOR i IN 1 .. coalesce(array_length(p_names, 1), 0) LOOP
+        -- A value that doesn't change keeps its place among equal ones.
+        INSERT INTO statistics (account, name, version, value, seq)
+        VALUES (acc, p_names[i], versions[i], p_values[i], nextval('statistic_entry_order'))
+        ON CONFLICT (account, name, version) DO UPDATE SET
+            value = excluded.value, seq = excluded.seq
+        WHERE statistics.value <> excluded.value;
+    END LOOP;
+    RETURN true;
+END
+$fn$;
+)SQL",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
-// Runs `work` in a transaction; again, a few times, when PostgreSQL ended it only because of
-// others running at once (a deadlock it broke, say).
+// Runs `work` again, a few times, when PostgreSQL ended its transaction only because of
+// others running at once (a deadlock it broke, say). A single statement is a transaction.
 template <typename Work>
-auto inTransaction(PgConnection& c, Work&& work) {
+auto retrying(Work&& work) {
     for (int attempt = 1;; ++attempt) {
         try {
-            PgTransaction t(c);
-            return work(t);
+            return work();
         } catch (const PgError& e) {
             if (!e.retryable() || attempt >= 5) throw;
         }
     }
+}
+
+// Runs `work` in a transaction, retrying as above.
+template <typename Work>
+auto inTransaction(PgConnection& c, Work&& work) {
+    return retrying([&] {
+        PgTransaction t(c);
+        return work(t);
+    });
 }
 
 LoginOrigination originationOf(int64_t o) {
@@ -242,25 +320,22 @@ Entries PostgresStore::userData(const std::string& playerId) {
 
 bool PostgresStore::updateUserData(const std::string& playerId, const Entries& entries,
                                    size_t maxKeys, int64_t now) {
+    std::vector<std::optional<std::string>> keys, values;
+    keys.reserve(entries.size());
+    values.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        keys.emplace_back(key);
+        values.emplace_back(value);
+    }
     auto c = pool_.take();
-    return inTransaction(*c, [&](PgTransaction& t) {
-        // The player's row held to the end: a second writer of the same player waits, then
-        // counts this one's keys too. (NO KEY UPDATE leaves the foreign-key checks of other
-        // tables' writes free.)
-        PgResult account =
-            c->query("SELECT id FROM accounts WHERE player_id = $1 FOR NO KEY UPDATE", {playerId});
-        if (!account.rows()) return false;
-        int64_t id = account.integer(0, 0);
-        for (const auto& [key, value] : entries)
-            c->query(
-                "INSERT INTO user_data (account, key, value, updated_at) "
-                "VALUES ($1, $2, $3, $4) ON CONFLICT (account, key) DO UPDATE SET "
-                "value = excluded.value, updated_at = excluded.updated_at",
-                {id, key, value, now});
-        PgResult count = c->query("SELECT count(*) FROM user_data WHERE account = $1", {id});
-        if (static_cast<size_t>(count.integer(0, 0)) > maxKeys) return false;  // rolled back
-        t.commit();
-        return true;
+    return retrying([&] {
+        return c
+            ->query("SELECT cafe_update_user_data($1, $2::text[], $3::text[], $4, $5)",
+                    {playerId, pgArray(keys), pgArray(values),
+                     static_cast<int64_t>(
+                         std::min<uint64_t>(maxKeys, std::numeric_limits<int64_t>::max())),
+                     now})
+            .boolean(0, 0);
     });
 }
 
@@ -287,36 +362,20 @@ int32_t PostgresStore::startNewStatisticVersion(const std::string& name) {
 
 bool PostgresStore::updateStatistics(const std::string& playerId,
                                      const std::vector<StatisticValue>& values) {
+    std::vector<std::optional<std::string>> names, checks, numbers;
+    for (const StatisticValue& v : values) {
+        names.emplace_back(v.name);
+        checks.push_back(v.version ? std::optional(std::to_string(*v.version)) : std::nullopt);
+        numbers.emplace_back(std::to_string(v.value));
+    }
     auto c = pool_.take();
-    return inTransaction(*c, [&](PgTransaction& t) {
-        PgResult account = c->query("SELECT id FROM accounts WHERE player_id = $1", {playerId});
-        if (!account.rows()) return false;
-        int64_t id = account.integer(0, 0);
-        // Shared locks in name order: updates never wait for each other, and two updates
-        // can't each hold what the other's new version waits for.
-        std::set<std::string> names;
-        for (const StatisticValue& v : values)
-            names.insert(v.name);
-        std::map<std::string, int64_t> versions;
-        for (const std::string& name : names) {
-            c->query(kStatisticShared, {name});
-            PgResult r = c->query("SELECT version FROM statistic_versions WHERE name = $1", {name});
-            versions[name] = r.rows() ? r.integer(0, 0) : 0;
-        }
-        for (const StatisticValue& v : values) {
-            int64_t version = versions[v.name];
-            if (v.version && *v.version != version) return false;  // rolled back
-            // A value that doesn't change keeps its place among equal ones.
-            c->query(
-                "INSERT INTO statistics (account, name, version, value, seq) "
-                "VALUES ($1, $2, $3, $4, nextval('statistic_entry_order')) "
-                "ON CONFLICT (account, name, version) DO UPDATE SET "
-                "value = excluded.value, seq = excluded.seq "
-                "WHERE statistics.value <> excluded.value",
-                {id, v.name, version, int64_t{v.value}});
-        }
-        t.commit();
-        return true;
+    return retrying([&] {
+        return c
+            ->query(
+                "SELECT cafe_update_statistics($1, $2::text[], $3::integer[], "
+                "$4::integer[])",
+                {playerId, pgArray(names), pgArray(checks), pgArray(numbers)})
+            .boolean(0, 0);
     });
 }
 

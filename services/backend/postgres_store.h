@@ -8,7 +8,8 @@
 // Writers of one player's data take that player's account row (so the key cap holds with
 // two writers at once); statistic updates take a shared advisory lock on the statistic and a
 // new version an exclusive one (so no update lands in a version that has ended, and updates
-// never wait for one another); entry order comes from a sequence, not a counter row.
+// never wait for one another); entry order comes from a sequence, not a counter row. A save
+// and a statistic update are each one call of a server-side function: one round trip.
 #include <memory>
 #include <mutex>
 #include <string>

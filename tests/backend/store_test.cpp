@@ -63,6 +63,10 @@ TEST_P(StoreTest, UserDataReplacesByKeyWithinItsLimit) {
     // Two more keys would make four: refused whole.
     EXPECT_FALSE(s.updateUserData(p, {{"K1", "1"}, {"GameData", "v3"}, {"K2", "2"}}, 3, 12));
     EXPECT_EQ(s.userData(p), (services::backend::Entries{{"GameData", "v2"}, {"Other", "x"}}));
+    // A key given twice in one save counts once and keeps its last value.
+    EXPECT_TRUE(s.updateUserData(p, {{"K1", "a"}, {"K1", "b"}}, 3, 13));
+    EXPECT_EQ(s.userData(p),
+              (services::backend::Entries{{"GameData", "v2"}, {"K1", "b"}, {"Other", "x"}}));
 }
 
 TEST_P(StoreTest, TheLeaderboardSortsByValueThenByWhoGotThereFirst) {
@@ -115,6 +119,10 @@ TEST_P(StoreTest, HostileTextIsStoredAsTextAndHarmsNothing) {
         "Robert'); DROP TABLE statistics;--",
         "$1; SELECT pg_sleep(5) --",
         "%s%n%x",
+        // Lists travel as one array parameter: its own quoting and words must stay text.
+        "\\\"},{\"x\"}",
+        "NULL",
+        " padded, ",
     };
     const std::string nul("nul\0byte", 8);
     if (GetParam() == store_testing::Kind::Sqlite) {
