@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
+#include "engine/render/texture_prefetch.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
 #include "game/state/launch_settings.h"
@@ -16,6 +17,17 @@
 namespace cafe {
 
 namespace {
+
+// The pictures of the scenes every start shows first, as the asset store will name them.
+std::vector<std::string> firstImages(std::string root) {
+    if (!root.empty() && root.back() != '/') root += '/';
+    std::vector<std::string> out;
+    for (const char* scene : {game::kStartupScene, "MainMenu"})
+        if (auto text = engine::readFile(root + "scenes/" + scene + ".json"))
+            for (const auto& name : engine::imagesNamedIn(*text))
+                if (name.front() != '/') out.push_back(root + name);
+    return out;
+}
 
 bool makeDirs(const std::string& path) {
     std::string partial;
@@ -62,6 +74,17 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     engine::registerEngineTypes(*app->registry_);
     game::registerGameTypes(*app->registry_);
 
+    engine::WorldConfig cfg;
+    cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
+    if (cfg.assetsRoot.empty()) {
+        error =
+            "can't find the game's assets (neither installed beside the program nor in a "
+            "build tree); give --assets DIR or set CAFE_ASSETS";
+        return nullptr;
+    }
+    // The first scenes' pictures decode on a spare thread while the window opens.
+    auto ahead = std::make_shared<engine::TexturePrefetch>(firstImages(cfg.assetsRoot));
+
     if (options.headless) {
         app->platform_ = platform::createHeadlessPlatform();
     } else {
@@ -82,14 +105,6 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
 #endif
     }
 
-    engine::WorldConfig cfg;
-    cfg.assetsRoot = findAssetsDir(options.assetsDir, argv0);
-    if (cfg.assetsRoot.empty()) {
-        error =
-            "can't find the game's assets (neither installed beside the program nor in a "
-            "build tree); give --assets DIR or set CAFE_ASSETS";
-        return nullptr;
-    }
     cfg.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     // A game that can't save must not look as if it did: a data folder that can't be used
     // stops the start with a clear message (nothing is played that would then be lost).
@@ -118,6 +133,7 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
         {static_cast<float>(options.width), static_cast<float>(options.height)});
     w.install<engine::Application>(w);
     engine::installEngine(w);
+    engine::installTextureLoaders(w, std::move(ahead));
     engine::installPhysicsAndNavigation(w);
     app->platform_->attach(w);
     game::installGame(w);

@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -135,6 +137,45 @@ void pinThisProcess(const std::string& cores) {
     cpu_set_t set;
     if (!readCores(cores, set) || ::sched_setaffinity(0, sizeof set, &set) != 0)
         throw std::runtime_error("can't keep the benchmark on the cores '" + cores + "'");
+}
+
+namespace {
+
+// utime + stime (clock ticks) and the parent of /proc/PID/stat; false when it is gone.
+bool readStat(const std::string& pid, long long& ticks, long long& parent) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string text;
+    if (!std::getline(in, text)) return false;
+    // The name in parentheses may hold spaces: the fields are counted from its end.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    long long value = 0;
+    ticks = 0;
+    for (int i = 3; rest >> field; ++i) {
+        if (i == 4) parent = std::atoll(field.c_str());
+        if (i == 14 || i == 15) {
+            value = std::atoll(field.c_str());
+            ticks += value;
+        }
+        if (i == 15) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double cpuSeconds(pid_t pid) {
+    long long total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        long long ticks = 0, parent = 0;
+        if (!readStat(name, ticks, parent)) continue;
+        if (std::atoll(name.c_str()) == pid || parent == pid) total += ticks;
+    }
+    return static_cast<double>(total) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 int freePort() {

@@ -45,6 +45,10 @@ int runToEnd(const std::vector<std::string>& argv, const std::string& log,
 // Keeps this process (its threads to come included) on the given cores.
 void pinThisProcess(const std::string& cores);
 
+// CPU time (user and system, seconds) the process has used, with that of its live child
+// processes (a database's backends, say); 0 once it is gone.
+double cpuSeconds(pid_t pid);
+
 // A port on loopback that nothing listened on a moment ago.
 int freePort();
 

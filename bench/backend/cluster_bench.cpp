@@ -8,7 +8,8 @@
 //
 // Cores (CAFE_BENCH_CORES_*): PostgreSQL 6-8, the instances 9, 10 and 11 (one each, as if
 // each were a machine of its own), HAProxy 12, the clients 13-14. The single instance the
-// cluster is compared with is the first of the three, on its one core.
+// cluster is compared with is the first of the three, on its one core. Each instance has
+// the shipped 8 handler threads (CAFE_BENCH_THREADS to try others).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -76,6 +77,7 @@ struct Cluster {
             s.database = postgres->url();
             s.tokenKeys = keys;
             s.trustedProxy = "127.0.0.2";
+            s.threads = std::atoi(setting("CAFE_BENCH_THREADS", "8").c_str());
             servers.push_back(std::make_unique<BackendInstance>(
                 s, each[i % each.size()], dir.path() + "/instance-" + std::to_string(i) + ".log"));
             servers.back()->start();
@@ -168,7 +170,8 @@ struct Player {
             std::string body =
                 R"({"data":{"K)" + std::to_string(key) + R"(":")" + record(mine) + "\"}}";
             auto r = http->Post(wire::kUpdateUserData, auth, body, "application/json");
-            if (!r || r->status != 200) return fail(r ? r->status : 0, r ? r->body : "");
+            if (!r || r->status != 200)
+                return fail(r ? r->status : 0, r ? r->body : httplib::to_string(r.error()));
             acked[key] = mine;
             return true;
         }
@@ -176,7 +179,8 @@ struct Player {
         std::string body =
             R"({"statistics":[{"name":"TotalScore","value":)" + std::to_string(mine) + "}]}";
         auto r = http->Post(wire::kUpdateStatistics, auth, body, "application/json");
-        if (!r || r->status != 200) return fail(r ? r->status : 0, r ? r->body : "");
+        if (!r || r->status != 200)
+            return fail(r ? r->status : 0, r ? r->body : httplib::to_string(r.error()));
         ackedStat = mine;
         return true;
     }
@@ -198,8 +202,9 @@ struct LoadResult {
 };
 
 // `players` drive writes at `base` as fast as they are answered for `length`.
+// With `into`, the latencies go there too (a side measured in several slices).
 LoadResult drive(std::vector<std::unique_ptr<Player>>& players, const std::string& base,
-                 Clock::duration length, const std::atomic<bool>* stopEarly = nullptr) {
+                 Clock::duration length, Latencies* into = nullptr) {
     Latencies l;
     std::atomic<int> failed{0};
     std::atomic<bool> stop{false};
@@ -209,15 +214,16 @@ LoadResult drive(std::vector<std::unique_ptr<Player>>& players, const std::strin
         threads.emplace_back([&, player = p.get()] {
             while (!stop) {
                 auto t0 = Clock::now();
-                if (player->turn())
+                if (player->turn()) {
                     l.add(Clock::now() - t0);
-                else
+                    if (into) into->add(Clock::now() - t0);
+                } else
                     ++failed;
             }
         });
     }
     auto start = Clock::now();
-    while (Clock::now() - start < length && !(stopEarly && *stopEarly))
+    while (Clock::now() - start < length)
         std::this_thread::sleep_for(10ms);
     stop = true;
     auto over = Clock::now() - start;
@@ -239,8 +245,8 @@ std::vector<std::unique_ptr<Player>> loggedInPlayers(const std::string& base, in
 
 // ---- scale-out ------------------------------------------------------------------------------
 
-// Saves and statistic updates from `clients` players, first straight at one instance, then
-// through HAProxy at three, on the same database.
+// Saves and statistic updates from `clients` players, straight at one instance and through
+// HAProxy at three, on the same database, in turns.
 void BM_ScaleOut(benchmark::State& state) {
     pinClients();
     auto clients = static_cast<int>(state.range(0));
@@ -248,21 +254,53 @@ void BM_ScaleOut(benchmark::State& state) {
         try {
             Cluster cluster;
             auto players = loggedInPlayers(cluster.balancer->url(), clients, "scale-");
-            auto length =
-                std::chrono::seconds(std::atoi(setting("CAFE_BENCH_SECONDS", "10").c_str()));
-            drive(players, cluster.servers[0]->url(), 1s);  // warm both paths up
-            LoadResult one = drive(players, cluster.servers[0]->url(), length);
-            drive(players, cluster.balancer->url(), 1s);
-            LoadResult three = drive(players, cluster.balancer->url(), length);
-            state.counters["one_writes_per_s"] = one.perSecond;
-            state.counters["one_p50_ms"] = one.p50;
-            state.counters["one_p99_ms"] = one.p99;
-            state.counters["one_failed"] = one.failed;
-            state.counters["three_writes_per_s"] = three.perSecond;
-            state.counters["three_p50_ms"] = three.p50;
-            state.counters["three_p99_ms"] = three.p99;
-            state.counters["three_failed"] = three.failed;
-            state.counters["ratio"] = three.perSecond / std::max(1.0, one.perSecond);
+            // The two sides take turns, a few seconds each, so that both meet the same
+            // machine: what else runs on it comes and goes.
+            auto slice =
+                std::chrono::seconds(std::atoi(setting("CAFE_BENCH_SECONDS", "4").c_str()));
+            int rounds = std::atoi(setting("CAFE_BENCH_ROUNDS", "5").c_str());
+            struct Side {
+                std::string name, url;
+                Latencies latencies;
+                double seconds = 0, instanceCpu = 0, pgCpu = 0, proxyCpu = 0;
+                int failed = 0;
+            };
+            Side sides[2];
+            sides[0].name = "one";
+            sides[0].url = cluster.servers[0]->url();
+            sides[1].name = "three";
+            sides[1].url = cluster.balancer->url();
+            for (Side& side : sides)
+                drive(players, side.url, 1s);  // warm both paths up
+            for (int round = 0; round < rounds; ++round)
+                for (Side& side : sides) {
+                    double instances = 0;
+                    for (auto& i : cluster.servers)
+                        instances -= i->cpuSeconds();
+                    double pg = cluster.postgres->cpuSeconds();
+                    double proxy = cluster.balancer->cpuSeconds();
+                    auto t0 = Clock::now();
+                    side.failed += drive(players, side.url, slice, &side.latencies).failed;
+                    side.seconds += seconds(Clock::now() - t0);
+                    for (auto& i : cluster.servers)
+                        instances += i->cpuSeconds();
+                    side.instanceCpu += instances;
+                    side.pgCpu += cluster.postgres->cpuSeconds() - pg;
+                    side.proxyCpu += cluster.balancer->cpuSeconds() - proxy;
+                }
+            for (Side& side : sides) {
+                // How many cores each part kept busy, on average, while the clients drove it.
+                state.counters[side.name + "_writes_per_s"] =
+                    static_cast<double>(side.latencies.count()) / side.seconds;
+                state.counters[side.name + "_p50_ms"] = side.latencies.percentile(50);
+                state.counters[side.name + "_p99_ms"] = side.latencies.percentile(99);
+                state.counters[side.name + "_failed"] = side.failed;
+                state.counters[side.name + "_instance_cores"] = side.instanceCpu / side.seconds;
+                state.counters[side.name + "_postgres_cores"] = side.pgCpu / side.seconds;
+                state.counters[side.name + "_haproxy_cores"] = side.proxyCpu / side.seconds;
+            }
+            state.counters["ratio"] = state.counters["three_writes_per_s"] /
+                                      std::max(1.0, double(state.counters["one_writes_per_s"]));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
         }

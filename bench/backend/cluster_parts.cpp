@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,8 @@ ThrowawayPostgres::ThrowawayPostgres(const std::string& dir, const std::string& 
              << "\nunix_socket_directories = '" << dir_ << "'\nmax_connections = 300\n"
              << "shared_buffers = 512MB\nfsync = on\nsynchronous_commit = on\n"
              << "full_page_writes = on\nmax_wal_size = 4GB\n";
+        // More settings to try, one "name = value" a line.
+        if (const char* more = std::getenv("CAFE_BENCH_PG_CONF")) conf << more << "\n";
     }
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{kPgBin + "postgres", "-D", data}, log_, cores, user_);

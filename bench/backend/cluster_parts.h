@@ -25,6 +25,8 @@ class ThrowawayPostgres {
     // empty when all is whole, else what it found.
     std::string amcheck() const;
     const std::string& logFile() const { return log_; }
+    // The server's and its backends' CPU time so far.
+    double cpuSeconds() const { return server_ ? bench_support::cpuSeconds(server_->pid()) : 0; }
 
   private:
     std::string dir_, log_, url_;
@@ -51,6 +53,7 @@ class BackendInstance {
     bool running() { return process_ && process_->running(); }
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    double cpuSeconds() const { return process_ ? bench_support::cpuSeconds(process_->pid()) : 0; }
 
   private:
     InstanceSettings settings_;
@@ -67,6 +70,7 @@ class LoadBalancer {
     LoadBalancer(const std::string& dir, const std::vector<int>& ports, const std::string& source,
                  const std::string& cores);
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    double cpuSeconds() const { return bench_support::cpuSeconds(process_->pid()); }
 
   private:
     int port_;

@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include "engine/render/texture_prefetch.h"
+
 #include <stb_image.h>
 
 #include "engine/core/log.h"
@@ -79,13 +81,18 @@ std::unique_ptr<Texture> decodeTexture(const std::string& bytes, std::string& er
     return std::make_unique<Texture>(w, h, std::move(px));
 }
 
-std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log) {
+std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log,
+                                         TexturePrefetch* ahead) {
     std::string error;
     std::unique_ptr<Texture> t;
-    if (auto bytes = readFile(fullPath))
+    if (auto fetched = ahead ? ahead->take(fullPath) : std::nullopt) {
+        t = std::move(fetched->texture);
+        error = fetched->error;
+    } else if (auto bytes = readFile(fullPath)) {
         t = decodeTexture(*bytes, error);
-    else
+    } else {
         error = "can't read the file";
+    }
     if (!t) {
         log.error("Texture not loaded: " + fullPath + " (" + error + ")");
         t = Texture::placeholder();
@@ -94,11 +101,12 @@ std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log) 
     return t;
 }
 
-void installTextureLoaders(World& world) {
+void installTextureLoaders(World& world, std::shared_ptr<TexturePrefetch> ahead) {
     Log* log = &world.log();
     AssetStore* store = &world.assets();
-    store->setLoader<Texture>(
-        [log](const std::string& full, std::string&) { return loadTextureFile(full, *log); });
+    store->setLoader<Texture>([log, ahead](const std::string& full, std::string&) {
+        return loadTextureFile(full, *log, ahead.get());
+    });
     store->setLoader<Sprite>([store](const std::string& full, std::string& error) {
         // The sprite shares the texture resource of the same path.
         std::string path =

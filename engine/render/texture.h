@@ -60,13 +60,16 @@ struct Sprite {
     Rect area() const;
 };
 
-// Decodes an image file. On failure logs "Texture not loaded: <path> (<reason>)" and gives
-// the placeholder (named after the path).
-std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log);
+class TexturePrefetch;
+
+// Decodes an image file (or takes what `ahead` decoded of it already). On failure logs
+// "Texture not loaded: <path> (<reason>)" and gives the placeholder (named after the path).
+std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log,
+                                         TexturePrefetch* ahead = nullptr);
 std::unique_ptr<Texture> decodeTexture(const std::string& bytes, std::string& error);
 
 // Loaders for Texture and Sprite resources ("textures/wood.png"); a sprite loaded by path
-// covers its whole texture.
-void installTextureLoaders(World& world);
+// covers its whole texture. With `ahead`, textures it fetches are taken from it.
+void installTextureLoaders(World& world, std::shared_ptr<TexturePrefetch> ahead = nullptr);
 
 }  // namespace engine
