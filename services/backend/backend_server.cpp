@@ -59,7 +59,11 @@ BackendServer::BackendServer(BackendApi& api, ServerOptions options)
     auto logger = [this, log](const RequestRecord& r) {
         metrics_.record(r.path, r.status, r.took);
         // A load balancer asks every few seconds: only a failing check is news.
-        if (log && !(r.path == wire::kHealth && r.status == 200)) log(describe(r));
+        if (log && !(r.path == wire::kHealth && r.status == 200)) {
+            std::string line = describe(r);
+            std::lock_guard<std::mutex> lock(logMutex_);  // the caller's log needn't be
+            log(line);
+        }
     };
     if (log) api.onInternalError = [log](const std::string& line) { log("error: " + line); };
     http_ = std::make_unique<EventHttpServer>(o, handle, refusal, logger);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,7 @@ class BackendServer {
     ServerOptions options_;
     BackendApi& api_;
     ServerMetrics metrics_;
+    std::mutex logMutex_;  // options.log is called one line at a time
     std::unique_ptr<EventHttpServer> http_;
     int port_ = 0;
 };

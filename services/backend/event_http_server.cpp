@@ -163,10 +163,8 @@ struct EventHttpServer::Impl {
     // socket took it; the loop sends the rest.
     struct Finished {
         uint64_t id;
-        int status;
         std::string unsent;
         bool keepAlive;
-        std::chrono::microseconds took;
     };
 
     EventServerOptions options;
@@ -501,9 +499,6 @@ struct EventHttpServer::Impl {
             auto it = connections.find(f.id);
             if (it == connections.end()) continue;
             Connection& c = it->second;
-            c.record.status = f.status;
-            c.record.took = f.took;
-            if (log) log(c.record);
             c.keepAlive = f.keepAlive;
             c.out = std::move(f.unsent);
             c.outSent = 0;
@@ -569,6 +564,13 @@ struct EventHttpServer::Impl {
                 counters.handlerFailures.fetch_add(1, std::memory_order_relaxed);
                 a = refusal(500, "the server could not do this");
             }
+            // Logged before it is sent, so that whatever the client asks next (the metrics,
+            // say) already counts this answer.
+            auto took =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - task.start);
+            if (log)
+                log(RequestRecord{task.request.method, task.request.path, task.address, a.status,
+                                  took});
             // Sent from here, which saves the client a hand-over to the loop and back; the
             // loop has the connection out of its set meanwhile, so nothing else touches it.
             bool keepAlive = task.request.keepAlive && !crowded() && !stopping;
@@ -582,11 +584,9 @@ struct EventHttpServer::Impl {
                 else if (!(n < 0 && errno == EINTR))
                     break;  // the loop sends the rest, or finds the peer gone
             }
-            auto took =
-                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - task.start);
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                finished.push_back({task.id, a.status, text.substr(sent), keepAlive, took});
+                finished.push_back({task.id, text.substr(sent), keepAlive});
             }
             wake();
         }

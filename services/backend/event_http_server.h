@@ -90,6 +90,8 @@ class EventHttpServer {
     using Handler = std::function<HttpAnswer(const HttpRequest&, const std::string& address)>;
     // The answer to a request refused before any handler saw it (status and why).
     using Refusal = std::function<HttpAnswer(int status, const std::string& reason)>;
+    // Called once per answer, before it is sent, from the loop or a handler thread: calls may
+    // come at the same time.
     using Logger = std::function<void(const RequestRecord&)>;
 
     EventHttpServer(EventServerOptions options, Handler handler, Refusal refusal, Logger log);
