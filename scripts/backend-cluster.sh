@@ -284,10 +284,12 @@ defaults
     timeout check 2s
     # A request an instance could not take (refused, or dropped unanswered when it died)
     # goes to another one: the back-end's calls can be sent twice safely (the last save or
-    # score wins, a second login finds the account the first made).
+    # score wins, a second login finds the account the first made). A request that is only
+    # slow is not resent: the slow instance may still commit it after the player's next
+    # save, which would put an older record over a newer one.
     retries 3
     option redispatch 1
-    retry-on conn-failure empty-response response-timeout
+    retry-on conn-failure empty-response
 
 frontend cafe
     bind 127.0.0.1:$port

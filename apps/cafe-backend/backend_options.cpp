@@ -22,7 +22,7 @@ std::string usage() {
            "                     sqlite:cafe-backend.sqlite3), or postgresql://USER@HOST:PORT/DB\n"
            "                     (keep the password in PGPASSFILE or PGPASSWORD, not the URL)\n"
            "  --db FILE          the same as --database sqlite:FILE\n"
-           "  --threads N        request threads (default 8)\n"
+           "  --threads N        request threads (default 32)\n"
            "  --session-hours N  how long a login stays valid (default 24): its refresh token,\n"
            "                     kept in the database, ends then or at logout\n"
            "  --access-minutes N how long each access token is good (default 15); checked\n"
@@ -95,7 +95,8 @@ bool readBounds(const std::string& text, std::string& name, int32_t& low, int32_
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     o.server.port = 8080;
-    o.server.threads = 8;
+    // A thread waits out its write's commit; more of them make bigger group commits.
+    o.server.threads = 32;
     bool metricsNamed = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -182,7 +182,7 @@ LoadBalancer::LoadBalancer(const std::string& dir, const std::vector<int>& ports
              "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
              "  timeout server 10s\n  timeout http-keep-alive 5s\n  timeout check 2s\n"
              "  retries 3\n  option redispatch 1\n"
-             "  retry-on conn-failure empty-response response-timeout\n"
+             "  retry-on conn-failure empty-response\n"
              "frontend game\n  bind 127.0.0.1:"
           << port_
           << "\n  default_backend instances\n"

@@ -37,6 +37,7 @@ struct Game {
     std::unique_ptr<cafe::GameApp> app;
     std::unique_ptr<cafe::Driver> driver;
     std::string error;
+    double firstLoadMs = 0;  // GamePlay's first load and first drawn frame, models read
 
     Game() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -63,8 +64,14 @@ struct Game {
                        "Painting5", "Painting6", "Painting7"};
         r.Cars = {"X8", "HeatC11"};
         game::GameManager::instance->Level = 8;
+        auto t0 = std::chrono::steady_clock::now();
         game::GameManager::instance->ChangeScene("GamePlay");
-        frames(2);
+        frames(1);  // the first drawn frame reads and uploads the models
+        glFinish();
+        firstLoadMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        frames(1);
         auto* director = game::GamePlayHandler::instance.get();
         if (!director) {
             error = "no level director";
@@ -187,5 +194,27 @@ void readEveryModel(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(readEveryModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// GamePlay loaded in the window with its models: the scene itself, then its first drawn
+// frame, which sends the models it shows to the GPU. `first_ms` is the run's first load,
+// which also reads the model files (the timed ones find them cached). The budget: 100 ms.
+void gamePlayLoadInWindow(benchmark::State& state) {
+    Game& g = game();
+    if (!g.app) return state.SkipWithError(g.error.c_str());
+    g.app->world().get<engine::Application>()->setQualityLevel(3);
+    for (auto _ : state) {
+        if (!g.app->world().loadScene("GamePlay"))
+            return state.SkipWithError(g.app->world().lastSceneError().c_str());
+        g.frames(1);
+        glFinish();
+    }
+    state.counters["first_ms"] = g.firstLoadMs;
+    state.counters["rss_mb"] = residentMb();
+}
+BENCHMARK(gamePlayLoadInWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/floor_columns.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -156,6 +157,11 @@ struct Impl {
     // Counts the bodies (rigid bodies and walking characters) coming and going, which can
     // change what body any collider belongs to.
     uint64_t bodiesVersion = 0;
+    // Counts changes to the static solids (placed, built, gone), which the floor columns
+    // follow.
+    uint64_t staticEpoch = 0;
+    mutable uint64_t columnsEpoch = UINT64_MAX;
+    mutable FloorColumns columns;
     const TypeInfo* rigidbodyType = nullptr;
     const TypeInfo* characterType = nullptr;
 

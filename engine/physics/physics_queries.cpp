@@ -74,12 +74,18 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 std::optional<Vec3> PhysicsWorld::staticFloorBelow(Vec3 p, float above, float below) const {
-    auto accept = [](const Entry& e) { return e.kind == Kind::StaticSolid; };
+    Impl& impl = *impl_;
+    if (impl.columnsEpoch != impl.staticEpoch) {
+        std::vector<const WorldShape*> shapes;
+        for (const auto& s : impl.colliders)
+            if (s->inWorld && s->entry.kind == Kind::StaticSolid) shapes.push_back(&s->built);
+        impl.columns.rebuild(shapes);
+        impl.columnsEpoch = impl.staticEpoch;
+    }
     Vec3 from = p + Vec3::up() * above;
-    ShapeRay cb(from, -Vec3::up(), above + below, false, accept);
-    cb.cast(*impl_->broadphase);
-    if (!cb.first()) return std::nullopt;
-    return from - Vec3::up() * cb.first()->distance;
+    auto d = impl.columns.down(from, above + below);
+    if (!d) return std::nullopt;
+    return from - Vec3::up() * *d;
 }
 
 namespace {

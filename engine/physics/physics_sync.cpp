@@ -46,6 +46,7 @@ void Impl::addToWorld(ColliderSlot& s) {
 
 void Impl::removeFromWorld(ColliderSlot& s) {
     if (!s.inWorld) return;
+    ++staticEpoch;
     if (auto* rb = btRigidBody::upcast(s.object.get()))
         dynamics->removeRigidBody(rb);
     else
@@ -70,6 +71,7 @@ void Impl::rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, in
                            const WorldShape& ws) {
     leaveCompound(s);
     removeFromWorld(s);
+    ++staticEpoch;
     s.object.reset();
     s.shape = makeShape(ws);
     s.entry.kind = kind;
@@ -112,6 +114,7 @@ void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
     dynamics->updateSingleAabb(s.object.get());
     s.built.center = ws.center;
     s.built.rotation = ws.rotation;
+    if (s.entry.kind == Kind::StaticSolid) ++staticEpoch;
 }
 
 void Impl::syncCollider(ColliderSlot& s) {

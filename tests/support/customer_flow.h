@@ -24,6 +24,8 @@ class CustomerFlow {
     static constexpr float kProgress = 0.05f;
     // The walk is measured this often (game seconds): finding it costs more than a frame.
     static constexpr double kEvery = 0.1;
+    // A wait longer than this (game seconds) is counted, to see how often the crowd holds up.
+    static constexpr double kLongWait = 1.0;
 
     struct Walker {
         engine::Ref<engine::GameObject> object;
@@ -62,6 +64,7 @@ class CustomerFlow {
                 k.best = left;
                 k.since = now_;
             } else if (left < k.best - kProgress) {
+                if (now_ - k.since > kLongWait) ++longWaits_;
                 k.best = left;
                 k.since = now_;
             }
@@ -92,6 +95,8 @@ class CustomerFlow {
             n = std::min(n, k.reached);
         return walkers_.empty() ? 0 : n;
     }
+    // How many times a customer waited longer than kLongWait before getting nearer again.
+    int longWaits() const { return longWaits_; }
     // The largest gap between a customer's feet and the solid floor under them.
     float worstFeet() const { return worstFeet_; }
     const std::vector<Walker>& walkers() const { return walkers_; }
@@ -122,6 +127,7 @@ class CustomerFlow {
     std::vector<Walker> walkers_;
     double now_ = 0, next_ = 0;
     float worstFeet_ = 0;
+    int longWaits_ = 0;
 };
 
 }  // namespace testing_support

@@ -234,7 +234,8 @@ def town_edge():
                children=hedges + barriers)
 
 
-FENCE_PANEL = 2.0
+FENCE_PANEL = 2.0   # the model's length
+FENCE_STRETCH = 2   # each panel stretched to twice that: half the pickets, half the triangles
 # The streets and their pavements where they meet the edge (the barriers stand there).
 STREET_GAP = (-8, 8)
 
@@ -242,13 +243,13 @@ STREET_GAP = (-8, 8)
 def edge_fences():
     """A picket fence in front of the hedge wherever the grass runs up to the town's edge
     (not across the street ends, where the barriers stand). Looks only: the hedge behind it
-    keeps the colliders, so nothing walks or drives differently. Panels of about 2 m, one
+    keeps the colliders, so nothing walks or drives differently. Panels of about 4 m, one
     model, drawn as one instanced batch."""
     inset = 0.1  # in front of the hedge's face, clear of it
     panels = []
 
     def run(prefix, a, b, place):
-        n = max(1, int(round((b - a) / FENCE_PANEL)))
+        n = max(1, int(round((b - a) / (FENCE_PANEL * FENCE_STRETCH))))
         step = (b - a) / n
         for i in range(n):
             pos, yaw = place(a + (i + 0.5) * step)
