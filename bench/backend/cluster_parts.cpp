@@ -175,10 +175,10 @@ LoadBalancer::LoadBalancer(const std::string& dir, const std::vector<int>& ports
     std::string config = dir + "/haproxy.cfg";
     {
         std::ofstream c(config);
-        // As scripts/backend-cluster.sh writes it (retries, checks), but connecting from
-        // `source`, so that the benchmark may also reach an instance straight from
-        // 127.0.0.1 without a PROXY header.
-        c << "global\n  maxconn 4096\n  nbthread 2\n"
+        // As scripts/backend-cluster.sh writes it (retries, checks; one thread for each core
+        // it may run on), but connecting from `source`, so that the benchmark may also reach
+        // an instance straight from 127.0.0.1 without a PROXY header.
+        c << "global\n  maxconn 4096\n"
              "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
              "  timeout server 10s\n  timeout http-keep-alive 5s\n  timeout check 2s\n"
              "  retries 3\n  option redispatch 1\n"
