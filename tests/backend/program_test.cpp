@@ -108,26 +108,32 @@ TEST(BackendProgram, TheCommandLineNeedsATitleAndSaysWhatIsWrong) {
     }
 }
 
-TEST(BackendProgram, ServesUntilSigtermAndLeavesItsDatabase) {
-    testing_support::TempDir dir;
-    std::string db = dir.path() + "/served.sqlite3";
+// Starts the program serving on a free port; its pid and the address it serves (the first
+// line of its output), or an empty address when it did not come up.
+std::pair<pid_t, std::string> startServing(const std::string& option, const std::string& value) {
     int out[2];
-    ASSERT_EQ(::pipe(out), 0);
+    if (::pipe(out) != 0) return {-1, ""};
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], 1);
         ::close(out[0]);
-        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", "--db", db.c_str(),
-                "--quiet", static_cast<char*>(nullptr));
+        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", option.c_str(),
+                value.c_str(), "--quiet", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
-    // The first line of its output is the address it serves.
     std::string url;
     char c;
     while (::read(out[0], &c, 1) == 1 && c != '\n')
         url += c;
     ::close(out[0]);
+    return {pid, url};
+}
+
+TEST(BackendProgram, ServesUntilSigtermAndLeavesItsDatabase) {
+    testing_support::TempDir dir;
+    std::string db = dir.path() + "/served.sqlite3";
+    auto [pid, url] = startServing("--db", db);
     ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
 
     auto http = engine::createHttpClient({true});
@@ -191,22 +197,7 @@ TEST(BackendProgram, ServesFromPostgresAndKeepsThePasswordOutOfItsCommandLine) {
     // The test server trusts its socket, so any password gets in: the point is where it shows.
     std::string url = base;
     url.replace(url.find("://") + 3, url.find('@') - url.find("://") - 3, "cafe_test:hunter2");
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::execl(CAFE_BACKEND_BIN, "cafe-backend", "--title", "T", "--port", "0", "--database",
-                url.c_str(), "--quiet", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string served;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n')
-        served += c;
-    ::close(out[0]);
+    auto [pid, served] = startServing("--database", url);
     ASSERT_EQ(served.rfind("http://127.0.0.1:", 0), 0u) << served;
     std::string cmdline =
         engine::readFile("/proc/" + std::to_string(pid) + "/cmdline").value_or("");
