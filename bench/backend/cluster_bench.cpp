@@ -6,8 +6,8 @@
 //   bench/backend/run.sh bench_backend_cluster                        every scene
 //   bench/backend/run.sh bench_backend_cluster --benchmark_filter=Scale
 //
-// Cores (CAFE_BENCH_CORES_*), for a machine of 15: PostgreSQL 0-5, the instances 6, 7 and 8
-// (one each, as if each were a machine of its own), HAProxy 9-11, the clients 12-14. The
+// Cores (CAFE_BENCH_CORES_*), for a machine of 15: PostgreSQL 0-6, the instances 7, 8 and 9
+// (one each, as if each were a machine of its own), HAProxy 10-12, the clients 13-14. The
 // database and the load balancer get what three instances need of them, or they, not the
 // instances, set the figure. The single instance the cluster is compared with is the first
 // of the three, on its one core. Each instance has the shipped 32 handler threads
@@ -59,7 +59,7 @@ struct Cluster {
         std::string build = CAFE_BUILD_DIR;
         program = setting("CAFE_BENCH_SERVER", (build + "/apps/cafe-backend/cafe-backend").c_str());
         postgres =
-            std::make_unique<ThrowawayPostgres>(dir.path(), setting("CAFE_BENCH_CORES_PG", "0-5"));
+            std::make_unique<ThrowawayPostgres>(dir.path(), setting("CAFE_BENCH_CORES_PG", "0-6"));
         keys = dir.path() + "/token-keys";
         {
             // One current key every instance shares: any of them checks any token.
@@ -68,7 +68,7 @@ struct Cluster {
         }
         std::filesystem::permissions(
             keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        std::string cores = setting("CAFE_BENCH_CORES_INSTANCES", "6,7,8");
+        std::string cores = setting("CAFE_BENCH_CORES_INSTANCES", "7,8,9");
         std::vector<std::string> each;
         std::stringstream split(cores);
         for (std::string c; std::getline(split, c, ',');)
@@ -88,7 +88,7 @@ struct Cluster {
         for (auto& s : servers)
             ports.push_back(s->port());
         balancer = std::make_unique<LoadBalancer>(dir.path(), ports, "127.0.0.2",
-                                                  setting("CAFE_BENCH_CORES_PROXY", "9-11"));
+                                                  setting("CAFE_BENCH_CORES_PROXY", "10-12"));
     }
     testing_support::TempDir dir;
     std::string program, keys;
@@ -100,7 +100,7 @@ struct Cluster {
 // The clients run on cores of their own, apart from the servers they measure.
 void pinClients() {
     static bool once = [] {
-        bench_support::pinThisProcess(setting("CAFE_BENCH_CORES_CLIENTS", "12-14"));
+        bench_support::pinThisProcess(setting("CAFE_BENCH_CORES_CLIENTS", "13-14"));
         return true;
     }();
     (void)once;
