@@ -12,6 +12,8 @@
 #include <memory>
 #include <random>
 
+#include "tests/physics/world_shapes.h"
+
 namespace {
 
 using engine::Quat;
@@ -19,33 +21,9 @@ using engine::ShapeKind;
 using engine::Vec3;
 using engine::WorldShape;
 
-WorldShape box(Vec3 c, Vec3 half, Quat r = {}) {
-    WorldShape s;
-    s.kind = ShapeKind::Box;
-    s.center = c;
-    s.halfExtents = half;
-    s.rotation = r;
-    return s;
-}
-
-WorldShape sphere(Vec3 c, float radius) {
-    WorldShape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = c;
-    s.radius = radius;
-    return s;
-}
-
-WorldShape capsule(Vec3 c, float radius, float halfHeight, int axis, Quat r = {}) {
-    WorldShape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = c;
-    s.radius = radius;
-    s.halfHeight = halfHeight;
-    s.axis = axis;
-    s.rotation = r;
-    return s;
-}
+using testing_support::box;
+using testing_support::capsule;
+using testing_support::sphere;
 
 struct Case {
     const char* name;

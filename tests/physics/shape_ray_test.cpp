@@ -10,6 +10,7 @@
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/shape_overlap.h"
+#include "tests/physics/world_shapes.h"
 
 namespace {
 
@@ -42,16 +43,6 @@ BulletHit bulletRay(const WorldShape& s, Vec3 origin, Vec3 dir, float length) {
     return h;
 }
 
-WorldShape ball(Vec3 c, float r) {
-    WorldShape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = c;
-    s.radius = r;
-    return s;
-}
-
-// Whether the ray passes within a few centimetres of the surface without clearly entering:
-// it meets the shape grown by that much but not the shape shrunk by it.
 bool grazes(const WorldShape& s, Vec3 origin, Vec3 dir, float length) {
     constexpr float m = 0.045f;
     WorldShape grown = s, shrunk = s;
@@ -88,9 +79,11 @@ TEST(ShapeRay, ExactAndInAgreementWithBulletsRayCast) {
         if (ours) {
             // Exact: the point reached is on the surface, and just short of it is outside.
             Vec3 at = origin + dir * ours->distance;
-            EXPECT_TRUE(engine::shapesOverlap(s, ball(at, 1e-3f))) << "ray " << i;
+            EXPECT_TRUE(engine::shapesOverlap(s, testing_support::sphere(at, 1e-3f)))
+                << "ray " << i;
             if (ours->distance > 2e-2f && engine::dot(ours->normal, dir) < -0.05f) {
-                EXPECT_FALSE(engine::shapesOverlap(s, ball(at - dir * 1e-2f, 1e-4f)))
+                EXPECT_FALSE(
+                    engine::shapesOverlap(s, testing_support::sphere(at - dir * 1e-2f, 1e-4f)))
                     << "ray " << i;
             }
             EXPECT_LT(engine::dot(ours->normal, dir), 0) << "ray " << i;
