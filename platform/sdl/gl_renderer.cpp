@@ -103,7 +103,10 @@ void GlRenderer::drawFrame(engine::World& world) {
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         int samples = std::min(q.msaaSamples, maxSamples_);
         Shadows shadows = q.shadows == engine::ShadowQuality::Map ? Shadows::Map : Shadows::Blobs;
-        if (sw == w && sh == h && samples == 0) {
+        // With nothing in the 3D world (the menus) a clear at the window's size is the same
+        // picture, without the scaled copy, whose first use costs software GL a shader build.
+        bool empty = rs->meshRenderers().empty();
+        if (empty || (sw == w && sh == h && samples == 0)) {
             scene_.draw(*rs, *cam, textures_, w, h, shadows, 0,
                         kViewSmallest);  // straight to the window
         } else {
