@@ -83,6 +83,13 @@ void GlRenderer::drawFrame(engine::World& world) {
     if (!rs || w <= 0 || h <= 0) return;
     rs->stats() = {};
     glDisable(GL_SCISSOR_TEST);
+    // Menu frames (nothing in the 3D world) build the 3D shaders ahead of play, one
+    // combination a frame; never the first frame, which shows as soon as it can.
+    bool empty = rs->meshRenderers().empty();
+    engine::Camera* cam = rs->screenCamera();
+    if (empty && cam && frames_ > 0 && !warmup_.done())
+        warmup_.step(scene_, ui_, textures_, *rs, *cam, w, h);
+    ++frames_;
 
     // Cameras that draw into textures (the minimap), then the screen.
     for (engine::Camera* c : rs->cameras()) {
@@ -96,7 +103,6 @@ void GlRenderer::drawFrame(engine::World& world) {
     }
 
     engine::QualitySettings q = rs->quality();
-    engine::Camera* cam = rs->screenCamera();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (cam) {
         int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
@@ -105,7 +111,6 @@ void GlRenderer::drawFrame(engine::World& world) {
         Shadows shadows = q.shadows == engine::ShadowQuality::Map ? Shadows::Map : Shadows::Blobs;
         // With nothing in the 3D world (the menus) a clear at the window's size is the same
         // picture, without the scaled copy, whose first use costs software GL a shader build.
-        bool empty = rs->meshRenderers().empty();
         if (empty || (sw == w && sh == h && samples == 0)) {
             scene_.draw(*rs, *cam, textures_, w, h, shadows, 0,
                         kViewSmallest);  // straight to the window

@@ -8,6 +8,7 @@
 #include "engine/render/render_system.h"
 #include "platform/sdl/gl_textures.h"
 #include "platform/sdl/scene_pass.h"
+#include "platform/sdl/shader_warmup.h"
 #include "platform/sdl/ui_pass.h"
 
 struct SDL_Window;
@@ -31,6 +32,8 @@ class GlRenderer final : public engine::Renderer {
     GlTextures textures_;
     ScenePass scene_;
     UiPass ui_;
+    ShaderWarmup warmup_;
+    int64_t frames_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0;
     int offW_ = 0, offH_ = 0, offSamples_ = -1;

@@ -161,6 +161,20 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         return;
     }
     list_.collect(rs, cam, geometry_, height, minPixels);
+    drawCollected(rs, cam, textures, width, height, shadows, framebuffer);
+}
+
+void ScenePass::drawList(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
+                         DrawList list, int width, int height, Shadows shadows,
+                         GLuint framebuffer) {
+    if (!ready_) return;
+    list_ = std::move(list);
+    drawCollected(rs, cam, textures, width, height, shadows, framebuffer);
+}
+
+void ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& cam,
+                              GlTextures& textures, int width, int height, Shadows shadows,
+                              GLuint framebuffer) {
     list_.pack(instances_);
     geometry_.sendInstances(instances_);
 

@@ -34,8 +34,15 @@ class ScenePass {
     // shadow map binds its own between).
     void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
               int width, int height, Shadows shadows, GLuint framebuffer, float minPixels);
+    // Draws a list made up by the caller instead of what a camera sees (the shader warm-up's
+    // stand-in scenes), lit and shadowed as draw() would.
+    void drawList(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+                  DrawList list, int width, int height, Shadows shadows, GLuint framebuffer);
+    const GpuGeometry& geometry() const { return geometry_; }
 
   private:
+    void drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+                       int width, int height, Shadows shadows, GLuint framebuffer);
     void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
