@@ -94,6 +94,8 @@ GLuint GlTextures::texture(const engine::Texture* t, Sampling sampling) {
     e.mipmapped = wantMips || e.mipmapped;
     setFilters(*t, e.mipmapped, t->pointFilter);
     e.version = t->version();
+    // GL has its own copy: keeping a second one costs the whole picture again in memory.
+    t->releasePixels();
     return e.tex;
 }
 
@@ -103,7 +105,11 @@ void GlTextures::setFilters(const engine::Texture& t, bool mipmapped, bool point
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return;
     }
-    if (mipmapped) uploadMipmaps(t);
+    // Asked for mipmaps after its pixels went to GL (drawn in the UI first): GL makes them.
+    if (mipmapped && t.pixels().empty())
+        glGenerateMipmap(GL_TEXTURE_2D);
+    else if (mipmapped)
+        uploadMipmaps(t);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

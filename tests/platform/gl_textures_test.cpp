@@ -1,5 +1,6 @@
 // Mipmaps made on the CPU: every level down to 1x1, each the 2x2 average of the one above,
-// odd edges clamped, for sides that are powers of two and sides that are not.
+// odd edges clamped, for sides that are powers of two and sides that are not; and the CPU
+// copy of the pixels let go once GL holds them.
 #include "platform/sdl/gl.h"  // before SDL
 
 #include <SDL.h>
@@ -80,4 +81,24 @@ TEST(GlTextures, MipmapsAreTheAveragesOfTheLevelAbove) {
             EXPECT_EQ(got, want) << "level " << k + 1;
         }
     }
+}
+
+TEST(GlTextures, TheCpuCopyGoesOnceGlHoldsThePixelsAndNewPixelsAreSentAgain) {
+    GlContext ctx;
+    ASSERT_TRUE(ctx.gl) << SDL_GetError();
+    platform::GlTextures textures;
+    std::vector<uint8_t> first{10, 20, 30, 255, 40, 50, 60, 255};
+    engine::Texture t(2, 1, first);
+    glBindTexture(GL_TEXTURE_2D, textures.texture(&t, platform::GlTextures::Sampling::Plain));
+    EXPECT_TRUE(t.pixels().empty());
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_EQ(level(0, 2, 1), first);
+    // Drawn again: the GL copy serves, not a white stand-in for the missing pixels.
+    EXPECT_NE(textures.texture(&t), textures.white());
+
+    std::vector<uint8_t> second{1, 2, 3, 255, 4, 5, 6, 255};
+    t.setPixels(2, 1, second);
+    glBindTexture(GL_TEXTURE_2D, textures.texture(&t));
+    EXPECT_EQ(level(0, 2, 1), second);
+    EXPECT_EQ(level(1, 1, 1), (std::vector<uint8_t>{3, 4, 5, 255}));
 }
