@@ -83,6 +83,17 @@ TEST(WindowShots, EachLevelsOpeningAndEachBuilding) {
             if (c == ' ') c = '_';
         shot("at-" + name);
     }
+    // The café's double door from the pavement where customers turn in: shut, then open.
+    auto from = [&](const char* point) {
+        driver.handleLine(R"({"cmd": "goto", "path": ")" + std::string(point) + "\"}");
+        driver.handleLine(R"({"cmd": "step", "frames": 5})");
+    };
+    from("Waypoints/In2");
+    shot("at-Cafe_Door");
+    driver.handleLine(R"({"cmd": "look", "path": "Town/Cafe/DoorHinge/Door"})");
+    driver.handleLine(R"({"cmd": "interact"})");
+    from("Waypoints/In2");
+    shot("at-Cafe_Door_Open");
 }
 
 }  // namespace

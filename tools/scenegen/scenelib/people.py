@@ -44,7 +44,7 @@ OUTDOOR = [(36, 6.5, (0, 0.7)), (22, 6.5, (0, 0.7)), (4, 6.5, (0, 0.7)), (-12, 6
            (36, -6.5, (0.7, 0))]
 THROUGH_CAFE = [(34.0, 8.2, (0.4, 0.4)),        # out of the café, at the pavement's east end
                 (33.0, 5.0, (0.4, -0.4)),       # turned onto its road side
-                (IN_X - 0.2, 5.8, (0.4, 0.4)),  # before the way in
+                (IN_X - 1.1, 5.6, (0.3, -0.3)),  # before the way in, west of its mouth
                 (IN_X - 0.8, 15.0, (0.5, 0)),   # past the rail, inside
                 (15.5, 19.0, (0.7, 0)),         # by the PCs
                 (21.5, 24.5, (0.2, 0.8)),       # at the back
