@@ -91,6 +91,9 @@ struct ColliderSlot {
     uint64_t bodiesVersion = UINT64_MAX;
     uint64_t hierarchyVersion = UINT64_MAX;
     bool inWorld = false;
+    // Standing alone (no body): its object's transform is watched, so that a sync hears when
+    // it moved instead of looking at it every time.
+    bool watching = false;
     BodySlot* compoundOwner = nullptr;  // the dynamic body whose compound holds `shape`
     ~ColliderSlot();
 };
@@ -162,11 +165,21 @@ struct Impl {
     uint64_t staticEpoch = 0;
     mutable uint64_t columnsEpoch = UINT64_MAX;
     mutable FloorColumns columns;
+    // A sync looks at the colliders of bodies (which the simulation and game code move all
+    // the time) and at those whose objects moved since the last one (World::takeMoved).
+    // Everything else is as it was, unless colliders came or went, a collider's fields
+    // changed, or bodies or parents changed: then the next sync looks at every collider.
+    std::vector<ColliderSlot*> movers;  // as of the last sync that looked at every collider
+    bool everyCollider = true;
+    uint64_t syncedBodies = UINT64_MAX;
+    uint64_t syncedHierarchy = UINT64_MAX;
+    void lookAtEveryCollider() { everyCollider = true; }
     const TypeInfo* rigidbodyType = nullptr;
     const TypeInfo* characterType = nullptr;
 
     // ---- placement (physics_sync.cpp) ----
     void sync();
+    void syncEveryCollider();
     void syncCollider(ColliderSlot& s);
     void syncBody(BodySlot& b);
     void placeCollider(ColliderSlot& s, const WorldShape& ws);

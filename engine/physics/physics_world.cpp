@@ -75,6 +75,7 @@ Impl::~Impl() {
     for (auto& s : colliders) {
         leaveCompound(*s);
         removeFromWorld(*s);
+        if (s->watching) s->collider->transform().unwatch();
         s->collider->slot_ = nullptr;
     }
     for (auto& b : bodies) {
@@ -172,6 +173,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    impl_->lookAtEveryCollider();
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     impl_->syncCollider(*c.slot_);
     dirty_ = true;
@@ -184,6 +186,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
+    if (s->watching) c.transform().unwatch();
+    impl_->lookAtEveryCollider();
     eraseSlot(impl_->colliders, s->index);
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     dirty_ = true;
