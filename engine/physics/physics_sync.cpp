@@ -284,6 +284,12 @@ void Impl::sync() {
         } else if (!b->inWorld) {
             enterWorld(*b);
         }
+        // Its colliders change kind (kinematic solids or a simulated body's proxies).
+        bool simulated = b->inWorld;
+        if (simulated != b->simulatedAtSync) {
+            b->simulatedAtSync = simulated;
+            everyCollider = true;
+        }
     }
     std::vector<Transform*> moved = owner.world().takeMoved();
     uint64_t hierarchy = owner.world().hierarchyVersion();
@@ -295,11 +301,13 @@ void Impl::sync() {
     } else {
         for (ColliderSlot* s : movers)
             syncCollider(*s);
-        // Only colliders that stand alone are watched; those of bodies were looked at above.
         for (Transform* t : moved)
             for (const auto& c : t->gameObject().components()) {
-                auto* col = dynamic_cast<Collider*>(c.get());
-                if (col && col->slot_ && col->slot_->watching) syncCollider(*col->slot_);
+                bool collider = colliderType ? c->type().isA(*colliderType)
+                                             : dynamic_cast<Collider*>(c.get()) != nullptr;
+                if (!collider) continue;
+                ColliderSlot* s = static_cast<Collider*>(c.get())->slot_;
+                if (s && s->watching) syncCollider(*s);
             }
     }
     for (auto& b : bodies)
@@ -327,13 +335,13 @@ void Impl::syncEveryCollider() {
         }
         ColliderSlot& s = *colliders[i];
         syncCollider(s);
-        bool alone = !s.body;
-        if (alone != s.watching) {
+        bool watch = s.entry.kind != Kind::DynamicProxy && s.body != s.collider;
+        if (watch != s.watching) {
             Transform& t = s.collider->transform();
-            alone ? t.watch() : t.unwatch();
-            s.watching = alone;
+            watch ? t.watch() : t.unwatch();
+            s.watching = watch;
         }
-        if (!alone) movers.push_back(&s);
+        if (!watch) movers.push_back(&s);
     }
 }
 

@@ -93,6 +93,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
         row = 0xFFFFFFFFu;
     impl_->rigidbodyType = world.registry().find(typeid(Rigidbody));
     impl_->characterType = world.registry().find(typeid(CharacterController));
+    impl_->colliderType = world.registry().find(typeid(Collider));
     impl_->dynamics->setGravity(toBt(gravity_));
     // Installed after a scene is up: take what is already there.
     world.forEachObject(

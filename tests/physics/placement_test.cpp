@@ -129,6 +129,35 @@ TEST_F(PhysicsTest, FirstQueryAfterAStepSeesMovesSinceTheStep) {
     EXPECT_FALSE(physics->raycast({3, 0, 0}, {0, 0, 1}, 50));
 }
 
+// A kinematic crate switched to a simulated one falls on its own box, and lands on it again
+// after it was kinematic for a while in between.
+TEST_F(PhysicsTest, BodySwitchedBetweenKinematicAndSimulatedKeepsItsShape) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    engine::GameObject* crate = object("Crate", {0, 3, 0});
+    engine::Rigidbody* rb = body(crate, true, 10);
+    crate->addComponent<engine::BoxCollider>();
+    step(10);
+    EXPECT_NEAR(crate->transform().position().y, 3.0f, 1e-4f);
+    rb->isKinematic = false;
+    step(150);
+    for (int i = 0; i < 20; ++i) {  // resting on the box, not on a point
+        step();
+        ASSERT_NEAR(crate->transform().position().y, 0.5f, 0.02f) << "step " << i;
+        ASSERT_EQ(physics->raycast({0, 5, 0}, {0, -1, 0}, 10)->collider,
+                  crate->getComponent<engine::BoxCollider>());
+    }
+    rb->isKinematic = true;
+    step();
+    crate->transform().setPosition({4, 3, 0});
+    step();
+    auto hit = physics->raycast({4, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3f);
+    rb->isKinematic = false;
+    step(150);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+}
+
 // A trigger volume that stands still until its parent carries it over a walker reports the
 // walker at the next step, and lets it go when carried away.
 TEST_F(PhysicsTest, VolumeCarriedByItsParentReportsAtTheNextStep) {
