@@ -105,7 +105,7 @@ void PhysicsWorld::deliverTriggerReports() {
             Collider* b = e.b.get();
             if (!present(a) || !present(b)) continue;
             // The trigger's side first (the lower serial when both are triggers).
-            if (!a->isTrigger && b->isTrigger) std::swap(a, b);
+            if (!a->isTrigger() && b->isTrigger()) std::swap(a, b);
             tell(*a, *b, e.r);
             tell(*b, *a, e.r);
         }
