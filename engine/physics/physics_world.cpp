@@ -75,6 +75,7 @@ Impl::~Impl() {
     for (auto& s : colliders) {
         leaveCompound(*s);
         removeFromWorld(*s);
+        if (s->watching) s->collider->transform().unwatch();
         s->collider->slot_ = nullptr;
     }
     for (auto& b : bodies) {
@@ -92,6 +93,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
         row = 0xFFFFFFFFu;
     impl_->rigidbodyType = world.registry().find(typeid(Rigidbody));
     impl_->characterType = world.registry().find(typeid(CharacterController));
+    impl_->colliderType = world.registry().find(typeid(Collider));
     impl_->dynamics->setGravity(toBt(gravity_));
     // Installed after a scene is up: take what is already there.
     world.forEachObject(
@@ -172,6 +174,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    impl_->lookAtEveryCollider();
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     impl_->syncCollider(*c.slot_);
     dirty_ = true;
@@ -184,6 +187,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
+    if (s->watching) c.transform().unwatch();
+    impl_->lookAtEveryCollider();
     eraseSlot(impl_->colliders, s->index);
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     dirty_ = true;

@@ -153,15 +153,69 @@ void ScenePass::drawBlobs(const engine::Mat4& vp) {
     glDisable(GL_BLEND);
 }
 
-void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
-                     int width, int height, Shadows shadows, GLuint framebuffer, float minPixels) {
+namespace {
+template <class T>
+void append(std::string& to, const T& value) {
+    to.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+}  // namespace
+
+std::string ScenePass::signature(engine::RenderSystem& rs, const engine::Camera& cam, int width,
+                                 int height, Shadows shadows) const {
+    std::string s;
+    s.reserve(instances_.size() * sizeof(GpuInstance) + 512);
+    append(s, width);
+    append(s, height);
+    append(s, cam.projectionMatrix() * cam.viewMatrix());
+    append(s, cam.transform().position());
+    append(s, cam.backgroundColor);
+    engine::Environment env = rs.environment();
+    for (const engine::Color& c : {env.ambient, env.fogColor})
+        append(s, c);
+    for (float f : {env.fogStart, env.fogEnd, env.exposure, env.fog ? 1.0f : 0.0f})
+        append(s, f);
+    if (engine::Light* sun = rs.sun()) {
+        append(s, sun->direction());
+        append(s, sun->color);
+        append(s, sun->intensity);
+    }
+    for (const Batch& b : list_.batches) {
+        append(s, b.range);
+        append(s, b.texture);
+        append(s, b.texture ? b.texture->version() : 0u);
+        append(s, b.tiling);
+        append(s, b.unlit);
+        append(s, b.instances.size());
+    }
+    for (const SkinnedDraw& d : list_.skinned)
+        for (const engine::Mat4& j : d.joints)
+            append(s, j);
+    if (shadows == Shadows::Blobs)
+        for (const Blob& b : list_.blobs)
+            append(s, b);
+    s.append(reinterpret_cast<const char*>(instances_.data()),
+             instances_.size() * sizeof(GpuInstance));
+    return s;
+}
+
+bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
+                     int width, int height, Shadows shadows, GLuint framebuffer, float minPixels,
+                     bool keepIfUnchanged) {
     if (!ready_) {
         glViewport(0, 0, width, height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+        return true;
     }
     list_.collect(rs, cam, geometry_, height, minPixels);
     list_.pack(instances_);
+    if (keepIfUnchanged) {
+        // A map seen from above mostly shows what stands still: its texture often needs
+        // no redrawing at all.
+        std::string now = signature(rs, cam, width, height, shadows);
+        std::string& last = lastDrawn_[framebuffer];
+        if (now == last) return false;
+        last = std::move(now);
+    }
     geometry_.sendInstances(instances_);
 
     engine::Mat4 shadowMatrix;
@@ -215,6 +269,7 @@ void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     rs.stats().objects += list_.objects;
+    return true;
 }
 
 }  // namespace platform
