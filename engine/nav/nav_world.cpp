@@ -158,8 +158,11 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
+    // Others and walls within a few strides are what an agent steers round, and its path is
+    // straightened a few strides ahead: farther costs every frame (the rails and posts of a
+    // doorway cut the mesh into many small polygons) and changes nothing it does.
+    p.collisionQueryRange = p.radius * 8.0f;
+    p.pathOptimizationRange = p.radius * 15.0f;
     // A light push apart: strong separation shoves a crowd off the points its members walk
     // to (each must come within reach of its point), and ten customers then circle one spot.
     p.separationWeight = 0.5f;
