@@ -137,7 +137,13 @@ struct Penetration {
 // One overlapping pair with a trigger, by collider serials (a < b).
 struct TriggerPair {
     uint64_t a = 0, b = 0;
+    ColliderSlot* sa = nullptr;  // the slots, valid while the step that found the pair runs
+    ColliderSlot* sb = nullptr;
+    // Kept from the step that found the pair to the step that sees it part, so that each
+    // pair makes its weak references once rather than at every step.
     Ref<Collider> ca, cb;
+    bool entered = false;    // new at the last step
+    bool forgotten = false;  // one of its colliders left the world while reports ran
     bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
     bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
@@ -157,6 +163,7 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
+    bool reporting = false;          // trigger reports are being delivered from `pairs`
     uint64_t nextSerial = 1;
     // Counts the bodies (rigid bodies and walking characters) coming and going, which can
     // change what body any collider belongs to.
@@ -212,6 +219,7 @@ struct Impl {
                                           const Component* ignoreBody) const;
 
     // ---- triggers (physics_triggers.cpp) ----
+    // The pairs overlapping now, sorted, with their serials and slots only.
     std::vector<TriggerPair> overlappingPairs() const;
     void forgetPairsOf(uint64_t serial);
 };
