@@ -107,7 +107,7 @@ void collect(const World& world, Geometry& g) {
             bool walkable = marked<NavMeshSurface>(o);
             bool gave = false;
             for (Collider* c : o.getComponents<Collider>()) {
-                if (!c->isActiveAndEnabled() || c->isTrigger || movesOnItsOwn(*c)) continue;
+                if (!c->isActiveAndEnabled() || c->isTrigger() || movesOnItsOwn(*c)) continue;
                 verts.clear();
                 idx.clear();
                 c->appendTriangles(verts, idx);

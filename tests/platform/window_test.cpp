@@ -16,6 +16,9 @@
 #include "apps/cafe/game_app.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/render/minimap.h"
+#include "engine/render/render_system.h"
 #include "tests/platform/fixture.h"
 #include "tests/platform/wav.h"
 
@@ -137,6 +140,36 @@ TEST_F(Window, TheGamesOwnMainMenuShowsUp) {
     std::string file = out.path() + "/game-menu.png";
     command(driver, R"({"cmd": "screenshot", "file": ")" + file + "\"}");
     expectNotBlank(file);
+}
+
+TEST_F(Window, AMapIsRedrawnOnlyWhenWhatItShowsChanges) {
+    platform_tests::copyGameAssets(assets);
+    assets.write("scenes/MainMenu.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8],
+       "components": [{"type": "Camera"}]},
+      {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "plane"}]},
+      {"name": "Crate", "position": [2, 0.5, 0], "components": [{"type": "MeshRenderer"}]},
+      {"name": "MapCam", "components": [{"type": "Camera"}, {"type": "Minimap",
+         "target": "Floor", "image": "MiniMap/Map", "height": 20, "rotateWithTarget": false}]},
+      {"name": "MiniMap", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+       "children": [{"name": "Map", "components": [{"type": "RectTransform",
+         "sizeDelta": [200, 200]}, {"type": "RawImage"}]}]}]})");
+    auto app = start(assets.path());
+    ASSERT_TRUE(app);
+    auto& stats = app->world().get<engine::RenderSystem>()->stats();
+    auto frame = [&] {
+        // Past the map's shortest interval between redraws.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app->frame(1.0 / 60);
+        return stats.textureViews;
+    };
+    frame();
+    EXPECT_EQ(frame(), 0) << "nothing moved";
+    app->world().find("Crate")->transform().setPosition({-2, 0.5, 1});
+    EXPECT_EQ(frame(), 1) << "the crate moved";
+    EXPECT_EQ(frame(), 0);
+    app->world().find("MapCam")->getComponent<engine::Minimap>()->height = 25;
+    EXPECT_EQ(frame(), 1) << "the map's camera moved";
 }
 
 TEST_F(Window, ClosingTheWindowQuitsCleanly) {
