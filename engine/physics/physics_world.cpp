@@ -57,14 +57,29 @@ static void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& disp
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet works out the bounds of every active object at each step. We place our colliders
+// ourselves, and each placement updates its bounds there and then, so only the bodies Bullet
+// moves itself need it; the rest (the kinematic solids and trigger volumes, most of the
+// active objects) were done again for nothing.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject() && b->isActive()) updateSingleAabb(b);
+        }
+    }
+};
+
 Impl::Impl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     dispatcher->setNearCallback(skipTriggerPairs);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                               config.get());
     filter = std::make_unique<PairFilter>(owner);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We update the bounds of what we move ourselves; Bullet does its moving bodies.

@@ -89,11 +89,11 @@ void GlRenderer::drawFrame(engine::World& world) {
     for (engine::Camera* c : rs->cameras()) {
         const engine::Texture* target = c->targetTexture.get();
         if (!target || !target->isRenderTarget()) continue;
-        // A map needs no more than the display's usual 60 pictures a second: above that,
+        // A map needs no more than 60 or so pictures a second: above 120 frames a second,
         // every other frame keeps the last one.
         auto now = std::chrono::steady_clock::now();
         auto last = lastTargetDraw_.find(target);
-        if (last != lastTargetDraw_.end() && now - last->second < std::chrono::milliseconds(15))
+        if (last != lastTargetDraw_.end() && now - last->second < std::chrono::microseconds(8000))
             continue;
         if (!textures_.bindTarget(*target)) continue;
         GLint fbo = 0;

@@ -100,11 +100,7 @@ void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::Rend
             glUniform2f(p->tiling, b.tiling.x, b.tiling.y);
         }
         glUniform1f(p->unlit, b.unlit ? 1.0f : 0.0f);
-        geometry_.pointInstances(b.range->vao, b.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range->indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(b.range->firstIndex * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.instances.size()));
+        geometry_.draw(*b.range, b.first, b.instances.size());
         rs.stats().triangles += static_cast<int64_t>(b.range->indexCount / 3) *
                                 static_cast<int64_t>(b.instances.size());
         ++rs.stats().drawCalls;
@@ -120,13 +116,37 @@ void ScenePass::drawSkinned(bool transparent, engine::RenderSystem& rs) {
     for (const SkinnedDraw& s : list_.skinned) {
         if (s.transparent != transparent) continue;
         sendJoints(litSkinned_.joints, s);
-        geometry_.pointInstances(s.range->vao, s.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.range->indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(s.range->firstIndex * sizeof(uint32_t)), 1);
+        geometry_.draw(*s.range, s.first, 1);
         rs.stats().triangles += s.range->indexCount / 3;
         ++rs.stats().drawCalls;
     }
+}
+
+void ScenePass::drawDepth(const engine::Mat4& vp, engine::RenderSystem& rs) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, vp.m);
+    for (const Batch& b : list_.batches) {
+        if (b.transparent || b.instances.empty()) continue;
+        geometry_.draw(*b.range, b.first, b.instances.size());
+        ++rs.stats().drawCalls;
+    }
+    bool skinned = false;
+    for (const SkinnedDraw& d : list_.skinned) {
+        if (d.transparent) continue;
+        if (!skinned) {
+            skinned = true;
+            glUseProgram(depthSkinned_.id);
+            glUniformMatrix4fv(depthSkinned_.viewProj, 1, GL_FALSE, vp.m);
+        }
+        sendJoints(depthSkinned_.joints, d);
+        geometry_.draw(*d.range, d.first, 1);
+        ++rs.stats().drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The colour pass then shades each visible pixel once: only what lies at that depth.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
 }
 
 void ScenePass::drawBlobs(const engine::Mat4& vp) {
@@ -223,8 +243,12 @@ bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         shadows == Shadows::Map && (!list_.casterBatches.empty() || !list_.skinned.empty());
     bool textured = std::any_of(list_.batches.begin(), list_.batches.end(),
                                 [](const Batch& b) { return b.texture != nullptr; });
-    ensurePrograms(textured, !list_.skinned.empty(), mapped,
+    // Worth it on a large view, where pixels cost more than drawing the geometry twice.
+    constexpr int kPrepassFromPixels = 400000;
+    bool prepass = width * height >= kPrepassFromPixels;
+    ensurePrograms(textured, !list_.skinned.empty(), mapped || prepass,
                    shadows == Shadows::Blobs && !list_.blobs.empty());
+    prepass = prepass && depth_.id && depthSkinned_.id;
     mapped = mapped && depth_.id && depthSkinned_.id;
     if (mapped) {
         engine::Light* sun = rs.sun();
@@ -254,8 +278,11 @@ bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
     for (const LitProgram* p : {&litSkinned_, &lit_, &litTextured_})
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
+    if (prepass) drawDepth(vp, rs);
     drawBatches(false, textures, rs);
     drawSkinned(false, rs);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     if (shadows == Shadows::Blobs) drawBlobs(vp);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

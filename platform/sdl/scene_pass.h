@@ -46,6 +46,8 @@ class ScenePass {
     void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
     void drawSkinned(bool transparent, engine::RenderSystem& rs);
     void drawBlobs(const engine::Mat4& viewProj);
+    // The opaque depth alone, first: a software rasteriser then colours each pixel once.
+    void drawDepth(const engine::Mat4& viewProj, engine::RenderSystem& rs);
     // Everything the collected view's pixels depend on, as bytes.
     std::string signature(engine::RenderSystem& rs, const engine::Camera& cam, int width,
                           int height, Shadows shadows) const;
