@@ -14,6 +14,7 @@
 // (CAFE_BENCH_THREADS to try others).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -235,6 +236,22 @@ LoadResult drive(std::vector<std::unique_ptr<Player>>& players, const std::strin
             l.percentile(100), failed.load()};
 }
 
+// This process's CPU time so far: the clients' (when they, not the servers, set the figure).
+double ownCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Transactions the bench database has committed so far. A server process reports its counts
+// at most once a second and once it is idle: the pause lets the last slice's in.
+double committed(const ThrowawayPostgres& pg) {
+    std::this_thread::sleep_for(1200ms);
+    return std::atof(
+        pg.sql("SELECT xact_commit FROM pg_stat_database WHERE datname = 'bench'").c_str());
+}
+
 std::vector<std::unique_ptr<Player>> loggedInPlayers(const std::string& base, int count,
                                                      const std::string& prefix) {
     std::vector<std::unique_ptr<Player>> players;
@@ -264,7 +281,8 @@ void BM_ScaleOut(benchmark::State& state) {
             struct Side {
                 std::string name, url;
                 Latencies latencies;
-                double seconds = 0, instanceCpu = 0, pgCpu = 0, proxyCpu = 0;
+                double seconds = 0, instanceCpu = 0, pgCpu = 0, proxyCpu = 0, commits = 0,
+                       clientCpu = 0;
                 int failed = 0;
             };
             Side sides[2];
@@ -276,11 +294,13 @@ void BM_ScaleOut(benchmark::State& state) {
                 drive(players, side.url, 1s);  // warm both paths up
             for (int round = 0; round < rounds; ++round)
                 for (Side& side : sides) {
+                    double commits = committed(*cluster.postgres);
                     double instances = 0;
                     for (auto& i : cluster.servers)
                         instances -= i->cpuSeconds();
                     double pg = cluster.postgres->cpuSeconds();
                     double proxy = cluster.balancer->cpuSeconds();
+                    double client = ownCpuSeconds();
                     auto t0 = Clock::now();
                     side.failed += drive(players, side.url, slice, &side.latencies).failed;
                     side.seconds += seconds(Clock::now() - t0);
@@ -289,6 +309,8 @@ void BM_ScaleOut(benchmark::State& state) {
                     side.instanceCpu += instances;
                     side.pgCpu += cluster.postgres->cpuSeconds() - pg;
                     side.proxyCpu += cluster.balancer->cpuSeconds() - proxy;
+                    side.clientCpu += ownCpuSeconds() - client;
+                    side.commits += committed(*cluster.postgres) - commits;
                 }
             for (Side& side : sides) {
                 // How many cores each part kept busy, on average, while the clients drove it.
@@ -300,6 +322,11 @@ void BM_ScaleOut(benchmark::State& state) {
                 state.counters[side.name + "_instance_cores"] = side.instanceCpu / side.seconds;
                 state.counters[side.name + "_postgres_cores"] = side.pgCpu / side.seconds;
                 state.counters[side.name + "_haproxy_cores"] = side.proxyCpu / side.seconds;
+                state.counters[side.name + "_client_cores"] = side.clientCpu / side.seconds;
+                // What each write costs the database: its CPU, and the transactions it commits.
+                double writes = std::max<double>(1, static_cast<double>(side.latencies.count()));
+                state.counters[side.name + "_postgres_us_per_write"] = side.pgCpu * 1e6 / writes;
+                state.counters[side.name + "_commits_per_write"] = side.commits / writes;
             }
             state.counters["ratio"] = state.counters["three_writes_per_s"] /
                                       std::max(1.0, double(state.counters["one_writes_per_s"]));

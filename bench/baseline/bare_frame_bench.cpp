@@ -268,7 +268,7 @@ std::unique_ptr<Bare> copyOf(engine::World& world, const Loops& loops) {
     for (engine::Collider* c : world.findComponents<engine::Collider>()) {
         if (!c->isInPhysicsWorld()) continue;
         auto* cc = dynamic_cast<engine::CharacterController*>(c);
-        Thing* t = bare->add(c->worldShape(), c->isTrigger && !cc, bodyOf(*c));
+        Thing* t = bare->add(c->worldShape(), c->isTrigger() && !cc, bodyOf(*c));
         if (cc) bare->player = t;
         if (t->moves && !t->trigger) capsules.push_back({&c->gameObject(), t});
     }

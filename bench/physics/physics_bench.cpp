@@ -31,8 +31,8 @@ struct Town {
         engine::GameObject* o = world->createObject("Box");
         o->transform().setPosition(pos);
         auto* c = o->addComponent<engine::BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return c;
     }
     // A square town `size` across: ground, a grid of blocks with streets between, props
@@ -79,8 +79,8 @@ void BM_BusyFrame(benchmark::State& state) {
         auto* ag = o->addComponent<engine::NavMeshAgent>();
         o->addComponent<engine::Rigidbody>()->isKinematic = true;
         auto* cap = o->addComponent<engine::CapsuleCollider>();
-        cap->radius = 0.4f;
-        cap->center = {0, 1, 0};
+        cap->setRadius(0.4f);
+        cap->setCenter({0, 1, 0});
         t.agents.push_back(ag);
         Vec3 goal{-52 * std::cos(a), 0, -52 * std::sin(a)};
         t.goals.push_back(t.nav->samplePosition(goal, 8).value_or(goal));

@@ -406,7 +406,7 @@ BareProbe::~BareProbe() {
     glDeleteFramebuffers(1, &shadowFbo_);
 }
 
-void BareProbe::draw() {
+void BareProbe::draw(bool map) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -424,13 +424,17 @@ void BareProbe::draw() {
                        nullptr);
     }
     // The game's map is a plan: no fog over it.
-    if (!mapLayers_.empty()) view(mapFbo_, mapW_, mapH_, mapViewProj_, mapLayers_, false, false);
+    if (map && !mapLayers_.empty())
+        view(mapFbo_, mapW_, mapH_, mapViewProj_, mapLayers_, false, false);
     view(fbo_, viewW_, viewH_, viewProj_, layers_, shadows_ && casters_.count, true);
     if (fbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Filtered only when the scale is not a whole number, as the game does.
+        bool whole =
+            width_ % viewW_ == 0 && height_ % viewH_ == 0 && width_ / viewW_ == height_ / viewH_;
         glBlitFramebuffer(0, 0, viewW_, viewH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+                          whole ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }

@@ -22,8 +22,10 @@ class BareProbe {
     // Bakes what the main camera of `world` sees, at graphics quality `quality`.
     BareProbe(engine::World& world, int quality);
     ~BareProbe();
-    // Draws one frame into the window's back buffer (the caller swaps).
-    void draw();
+    // Draws one frame into the window's back buffer (the caller swaps). The map's texture
+    // keeps its pixels: `map` false leaves it as it is, as the game does when the map
+    // shows nothing new.
+    void draw(bool map = true);
     int64_t triangles() const { return triangles_; }
 
   private:

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/cafe/driver/driver.h"
 #include "apps/cafe/game_app.h"
@@ -144,9 +145,12 @@ void level8Frame(benchmark::State& state) {
     auto& stats = g.app->world().get<engine::RenderSystem>()->stats();
     auto t0 = std::chrono::steady_clock::now();
     int64_t n = 0;
+    std::vector<bool> mapDrawn;  // the probe redraws its map in the same frames
+    mapDrawn.reserve(4096);
     for (auto _ : state) {
         g.app->frame(kFrame);
         glFinish();
+        mapDrawn.push_back(stats.textureViews > 0);
         ++n;
     }
     double game = seconds(t0, std::chrono::steady_clock::now()) / static_cast<double>(n);
@@ -165,7 +169,7 @@ void level8Frame(benchmark::State& state) {
     glFinish();
     auto p0 = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < n; ++i) {
-        probe.draw();
+        probe.draw(mapDrawn[static_cast<size_t>(i)]);
         SDL_GL_SwapWindow(window);
         glFinish();
     }
@@ -173,6 +177,9 @@ void level8Frame(benchmark::State& state) {
     state.counters["probe_fps"] = 1 / bare;
     state.counters["probe_triangles"] = static_cast<double>(probe.triangles());
     state.counters["vs_probe"] = game / bare;
+    state.counters["map_redrawn"] =
+        static_cast<double>(std::count(mapDrawn.begin(), mapDrawn.end(), true)) /
+        static_cast<double>(n);
 }
 BENCHMARK(level8Frame)
     ->ArgNames({"quality", "cafe"})

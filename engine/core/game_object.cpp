@@ -15,6 +15,14 @@ GameObject::~GameObject() {
     // Children and components go first, while this object is still whole.
     children_.clear();
     components_.clear();
+    if (transform_.queued_) world_->forgetMoved(transform_);
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    // What follows the transform follows the layer too (the physics world's pair filter).
+    if (transform_.watched() && !transform_.queued_) transform_.queueMoved();
 }
 
 void GameObject::setActive(bool on) {

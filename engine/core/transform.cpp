@@ -14,8 +14,18 @@ void Transform::touch() {
 // as it is. Objects that move every frame have few descendants; those with many rarely move.
 void Transform::markTree(uint64_t stamp) {
     treeStamp_ = stamp;
+    if (watchers_ && !queued_) queueMoved();
     for (const auto& child : owner_->children())
         child->transform().markTree(stamp);
+}
+
+void Transform::queueMoved() {
+    queued_ = true;
+    owner_->world().moved_.push_back(this);
+}
+
+void Transform::unwatch() {
+    if (watchers_ && --watchers_ == 0 && queued_) owner_->world().forgetMoved(*this);
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -34,6 +34,14 @@ class Transform {
     // Kept up to date as changes happen, so reading it costs nothing.
     uint64_t hierarchyStamp() const { return treeStamp_; }
 
+    // Something follows this object's world pose (the physics world, for its colliders):
+    // while watched, a move of it or of a parent, or a change of its layer, puts it once on
+    // its world's list of moved objects (World::takeMoved), so that the follower looks only
+    // at what moved instead of at everything it follows. Counted: each watch needs an unwatch.
+    void watch() { ++watchers_; }
+    void unwatch();
+    bool watched() const { return watchers_ != 0; }
+
     Vec3 position() const;
     Quat rotation() const;
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -62,12 +70,16 @@ class Transform {
 
   private:
     friend class GameObject;
+    friend class World;
     void touch();
     void markTree(uint64_t stamp);
+    void queueMoved();
 
     GameObject* owner_;
     uint64_t stamp_ = 0;
     uint64_t treeStamp_ = 0;
+    uint32_t watchers_ = 0;
+    bool queued_ = false;  // on the world's moved list
     Vec3 pos_{};
     Quat rot_{};
     Vec3 scale_{1, 1, 1};

@@ -291,6 +291,19 @@ void World::runFixed(float dt) {
     }
 }
 
+std::vector<Transform*> World::takeMoved() {
+    std::vector<Transform*> out;
+    out.swap(moved_);
+    for (Transform* t : out)
+        t->queued_ = false;
+    return out;
+}
+
+void World::forgetMoved(Transform& t) {
+    std::erase(moved_, &t);
+    t.queued_ = false;
+}
+
 // ---- the frame ---------------------------------------------------------------------------
 
 void World::step(double realSeconds) {

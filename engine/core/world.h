@@ -197,6 +197,9 @@ class World {
     uint64_t nextTransformStamp() { return ++transformClock_; }
     uint64_t transformClock() const { return transformClock_; }
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // The watched transforms (Transform::watch) that moved since the last take, each once.
+    // One follower takes them: the physics world.
+    std::vector<Transform*> takeMoved();
 
     // Called by components and objects.
     void componentAwoken(Component& c);
@@ -204,6 +207,8 @@ class World {
 
   private:
     friend class GameObject;
+    friend class Transform;
+    void forgetMoved(Transform& t);
     void runStarts();
     void runUpdates(float dt, bool late);
     void runFixed(float dt);
@@ -246,6 +251,7 @@ class World {
     Nanos fixedAccumulator_ = 0;
     uint64_t transformClock_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    std::vector<Transform*> moved_;
     bool inFrame_ = false;
 };
 

@@ -17,13 +17,13 @@ namespace engine {
 using namespace physics_detail;
 
 WorldShape CharacterController::shapeAt(const WorldPose& pose) const {
-    WorldShape s = capsuleShape(pose, center, radius, height, 1);
+    WorldShape s = capsuleShape(pose, center_, radius, height, 1);
     s.rotation = Quat::identity();  // always upright
     return s;
 }
 
 ShapeSettings CharacterController::settings() const {
-    return {isTrigger, center, {radius, height, 0}, 1};
+    return {isTrigger_, center_, {radius, height, 0}, 1};
 }
 
 namespace {

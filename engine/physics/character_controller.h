@@ -32,7 +32,7 @@ class CharacterController : public Collider {
     float skinWidth = 0.02f;   // the gap kept to what it touches
     float gravity = 9.81f;     // for simpleMove
 
-    CharacterController() { center = {0, 1, 0}; }
+    CharacterController() { center_ = {0, 1, 0}; }
 
     // Moves by `motion` (world units), stopping at and sliding along solids. Returns the
     // CollisionFlags of what it touched.

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -52,34 +53,34 @@ WorldShape capsuleShape(const WorldPose& pose, Vec3 center, float radius, float 
 }
 
 WorldShape BoxCollider::shapeAt(const WorldPose& pose) const {
-    WorldShape s = placed(pose, center);
+    WorldShape s = placed(pose, center_);
     s.kind = ShapeKind::Box;
-    s.halfExtents = mul(absv(size), absv(pose.scale)) * 0.5f;
+    s.halfExtents = mul(absv(size_), absv(pose.scale)) * 0.5f;
     return s;
 }
 
 ShapeSettings BoxCollider::settings() const {
-    return {isTrigger, center, size, 0};
+    return {isTrigger_, center_, size_, 0};
 }
 
 WorldShape SphereCollider::shapeAt(const WorldPose& pose) const {
-    WorldShape s = placed(pose, center);
+    WorldShape s = placed(pose, center_);
     s.kind = ShapeKind::Sphere;
     Vec3 sc = absv(pose.scale);
-    s.radius = std::fabs(radius) * std::max({sc.x, sc.y, sc.z});
+    s.radius = std::fabs(radius_) * std::max({sc.x, sc.y, sc.z});
     return s;
 }
 
 ShapeSettings SphereCollider::settings() const {
-    return {isTrigger, center, {radius, 0, 0}, 0};
+    return {isTrigger_, center_, {radius_, 0, 0}, 0};
 }
 
 WorldShape CapsuleCollider::shapeAt(const WorldPose& pose) const {
-    return capsuleShape(pose, center, radius, height, direction);
+    return capsuleShape(pose, center_, radius_, height_, direction_);
 }
 
 ShapeSettings CapsuleCollider::settings() const {
-    return {isTrigger, center, {radius, height, 0}, direction};
+    return {isTrigger_, center_, {radius_, height_, 0}, direction_};
 }
 
 // ---- triangles ---------------------------------------------------------------------------
@@ -165,6 +166,19 @@ GameObject& Collider::hitObject() const {
     return rb ? rb->gameObject() : gameObject();
 }
 
+void Collider::setTrigger(bool on) {
+    set(isTrigger_, on);
+}
+
+void Collider::setCenter(Vec3 c) {
+    set(center_, c);
+}
+
+void Collider::shapeChanged() {
+    if (!slot_) return;
+    if (auto* pw = world().get<PhysicsWorld>()) pw->impl().lookAtEveryCollider();
+}
+
 void Collider::onEnable() {
     if (auto* pw = world().get<PhysicsWorld>()) pw->addCollider(*this);
 }
@@ -174,21 +188,21 @@ void Collider::onDisable() {
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+    t.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
-    t.field("size", &BoxCollider::size);
+    t.field("size", &BoxCollider::size_);
 }
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
-    t.field("radius", &SphereCollider::radius);
+    t.field("radius", &SphereCollider::radius_);
 }
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
-    t.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    t.field("radius", &CapsuleCollider::radius_)
+        .field("height", &CapsuleCollider::height_)
+        .field("direction", &CapsuleCollider::direction_);
 }
 
 }  // namespace engine

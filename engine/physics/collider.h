@@ -63,8 +63,12 @@ struct ShapeSettings {
 
 class Collider : public Component {
   public:
-    bool isTrigger = false;
-    Vec3 center;  // in the object's local space
+    // The fields that shape a collider are set through setters, so that the physics world
+    // hears of a change instead of comparing every collider's fields at every placement.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on);
+    Vec3 center() const { return center_; }  // in the object's local space
+    void setCenter(Vec3 c);
 
     // The shape as it stands in the world now.
     WorldShape worldShape() const { return shapeAt(worldPoseOf(gameObject())); }
@@ -88,6 +92,18 @@ class Collider : public Component {
 
     static void describe(TypeBuilder<Collider>& t);
 
+  protected:
+    // Tells the physics world that a field shaping this collider changed.
+    void shapeChanged();
+    template <class T>
+    void set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        shapeChanged();
+    }
+    bool isTrigger_ = false;
+    Vec3 center_;
+
   private:
     friend class PhysicsWorld;
     friend class CharacterController;
@@ -98,28 +114,44 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
   public:
-    Vec3 size{1, 1, 1};
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 s) { set(size_, s); }
     WorldShape shapeAt(const WorldPose& pose) const override;
     ShapeSettings settings() const override;
     static void describe(TypeBuilder<BoxCollider>& t);
+
+  private:
+    Vec3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float r) { set(radius_, r); }
     WorldShape shapeAt(const WorldPose& pose) const override;
     ShapeSettings settings() const override;
     static void describe(TypeBuilder<SphereCollider>& t);
+
+  private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included
-    int direction = 1;    // the long axis: 0 = x, 1 = y, 2 = z
+    float radius() const { return radius_; }
+    void setRadius(float r) { set(radius_, r); }
+    float height() const { return height_; }  // end to end, caps included
+    void setHeight(float h) { set(height_, h); }
+    int direction() const { return direction_; }  // the long axis: 0 = x, 1 = y, 2 = z
+    void setDirection(int axis) { set(direction_, axis); }
     WorldShape shapeAt(const WorldPose& pose) const override;
     ShapeSettings settings() const override;
     static void describe(TypeBuilder<CapsuleCollider>& t);
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 // The shape of a capsule of `radius` and end-to-end `height` along `axis`, with the given

@@ -91,6 +91,9 @@ struct ColliderSlot {
     uint64_t bodiesVersion = UINT64_MAX;
     uint64_t hierarchyVersion = UINT64_MAX;
     bool inWorld = false;
+    // Its object's transform is watched, so that a sync hears when it moved instead of
+    // looking at it every time (see Impl::movers for those that are not).
+    bool watching = false;
     BodySlot* compoundOwner = nullptr;  // the dynamic body whose compound holds `shape`
     ~ColliderSlot();
 };
@@ -113,6 +116,7 @@ struct BodySlot {
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, freezeRotation = false;
     Vec3 centerOfMass;
+    bool simulatedAtSync = false;  // whether its colliders were placed as a simulated body's
     ~BodySlot();
 };
 
@@ -130,12 +134,24 @@ struct Penetration {
     float depth = 0;
 };
 
-// One overlapping pair with a trigger, by collider serials (a < b).
+// One overlapping pair with a trigger, by collider serials (a < b), as a step finds it.
+struct FoundPair {
+    uint64_t a = 0, b = 0;
+    ColliderSlot* sa = nullptr;
+    ColliderSlot* sb = nullptr;
+    bool operator<(const FoundPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const FoundPair& o) const { return a == o.a && b == o.b; }
+};
+
+// A pair kept from the step that found it to the step that sees it part, so that each pair
+// makes its weak references once rather than at every step.
 struct TriggerPair {
     uint64_t a = 0, b = 0;
     Ref<Collider> ca, cb;
-    bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+    bool entered = false;    // new at the last step
+    bool forgotten = false;  // one of its colliders left the world while reports ran
+    bool operator<(const FoundPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const FoundPair& o) const { return a == o.a && b == o.b; }
 };
 
 struct Impl {
@@ -153,6 +169,10 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
+    // Kept between steps for their room only.
+    std::vector<FoundPair> found;
+    std::vector<TriggerPair> nextPairs, parted;
+    bool reporting = false;  // trigger reports are being delivered from `pairs`
     uint64_t nextSerial = 1;
     // Counts the bodies (rigid bodies and walking characters) coming and going, which can
     // change what body any collider belongs to.
@@ -162,11 +182,24 @@ struct Impl {
     uint64_t staticEpoch = 0;
     mutable uint64_t columnsEpoch = UINT64_MAX;
     mutable FloorColumns columns;
+    // A sync looks at the colliders whose objects moved since the last one (World::takeMoved)
+    // and at the few it cannot watch that way: the walking character (whose size fields are
+    // plain fields) and the colliders of simulated bodies (which tell their body every sync
+    // that they belong to it). Everything else is as it was, unless colliders came or went,
+    // a collider's fields changed, a body started or stopped being simulated, or bodies or
+    // parents changed: then the next sync looks at every collider.
+    std::vector<ColliderSlot*> movers;  // as of the last sync that looked at every collider
+    bool everyCollider = true;
+    uint64_t syncedBodies = UINT64_MAX;
+    uint64_t syncedHierarchy = UINT64_MAX;
+    void lookAtEveryCollider() { everyCollider = true; }
     const TypeInfo* rigidbodyType = nullptr;
     const TypeInfo* characterType = nullptr;
+    const TypeInfo* colliderType = nullptr;
 
     // ---- placement (physics_sync.cpp) ----
     void sync();
+    void syncEveryCollider();
     void syncCollider(ColliderSlot& s);
     void syncBody(BodySlot& b);
     void placeCollider(ColliderSlot& s, const WorldShape& ws);
@@ -195,7 +228,8 @@ struct Impl {
                                           const Component* ignoreBody) const;
 
     // ---- triggers (physics_triggers.cpp) ----
-    std::vector<TriggerPair> overlappingPairs() const;
+    // The pairs overlapping now, sorted, into `out`.
+    void overlappingPairs(std::vector<FoundPair>& out) const;
     void forgetPairsOf(uint64_t serial);
 };
 

@@ -129,7 +129,7 @@ void Impl::syncCollider(ColliderSlot& s) {
     const Component* body = s.body;
     Rigidbody* rb = s.rigidbody;
     // A character's movement capsule is always solid.
-    bool trigger = c.isTrigger && body != &c;
+    bool trigger = c.isTrigger_ && body != &c;
     Kind kind = kindFor(trigger, body, rb ? rb->slot_ : nullptr);
     int layer = o.layer();
     uint64_t stamp = o.transform().hierarchyStamp();
@@ -284,9 +284,40 @@ void Impl::sync() {
         } else if (!b->inWorld) {
             enterWorld(*b);
         }
+        // Its colliders change kind (kinematic solids or a simulated body's proxies).
+        bool simulated = b->inWorld;
+        if (simulated != b->simulatedAtSync) {
+            b->simulatedAtSync = simulated;
+            everyCollider = true;
+        }
     }
-    // Most colliders have not changed, and looking at one costs a few cache misses (its slot,
-    // component and object live apart): fetch those of the slots a little ahead meanwhile.
+    std::vector<Transform*> moved = owner.world().takeMoved();
+    uint64_t hierarchy = owner.world().hierarchyVersion();
+    if (everyCollider || syncedBodies != bodiesVersion || syncedHierarchy != hierarchy) {
+        syncEveryCollider();
+        everyCollider = false;
+        syncedBodies = bodiesVersion;
+        syncedHierarchy = hierarchy;
+    } else {
+        for (ColliderSlot* s : movers)
+            syncCollider(*s);
+        for (Transform* t : moved)
+            for (const auto& c : t->gameObject().components()) {
+                bool collider = colliderType ? c->type().isA(*colliderType)
+                                             : dynamic_cast<Collider*>(c.get()) != nullptr;
+                if (!collider) continue;
+                ColliderSlot* s = static_cast<Collider*>(c.get())->slot_;
+                if (s && s->watching) syncCollider(*s);
+            }
+    }
+    for (auto& b : bodies)
+        syncBody(*b);
+}
+
+void Impl::syncEveryCollider() {
+    movers.clear();
+    // Looking at a collider costs a few cache misses (its slot, component and object live
+    // apart): fetch those of the slots a little ahead meanwhile.
     const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + 8 < n) {
@@ -298,14 +329,20 @@ void Impl::sync() {
         if (i + 4 < n) {
             const ColliderSlot& ahead = *colliders[i + 4];
             __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(&ahead.collider->isTrigger);
+            __builtin_prefetch(&ahead.collider->isTrigger_);
             __builtin_prefetch(ahead.owner);
             __builtin_prefetch(&ahead.owner->transform());
         }
-        syncCollider(*colliders[i]);
+        ColliderSlot& s = *colliders[i];
+        syncCollider(s);
+        bool watch = s.entry.kind != Kind::DynamicProxy && s.body != s.collider;
+        if (watch != s.watching) {
+            Transform& t = s.collider->transform();
+            watch ? t.watch() : t.unwatch();
+            s.watching = watch;
+        }
+        if (!watch) movers.push_back(&s);
     }
-    for (auto& b : bodies)
-        syncBody(*b);
 }
 
 void Impl::writeBackBodies() {

@@ -14,10 +14,10 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-std::vector<TriggerPair> Impl::overlappingPairs() const {
+void Impl::overlappingPairs(std::vector<FoundPair>& out) const {
     // Bullet's narrow phase skips trigger pairs (see skipTriggerPairs); the pairs whose bounds
     // meet are tested here on the shapes as placed for this step.
-    std::vector<TriggerPair> out;
+    out.clear();
     btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
     const btBroadphasePairArray& all = cache->getOverlappingPairArray();
     for (int i = 0; i < all.size(); ++i) {
@@ -30,15 +30,21 @@ std::vector<TriggerPair> Impl::overlappingPairs() const {
         ColliderSlot* y = b->collider;
         if (!shapesOverlap(x->built, y->built)) continue;
         if (x->serial > y->serial) std::swap(x, y);
-        out.push_back({x->serial, y->serial, x->collider, y->collider});
+        out.push_back({x->serial, y->serial, x, y});
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 void Impl::forgetPairsOf(uint64_t serial) {
-    std::erase_if(pairs, [&](const TriggerPair& p) { return p.a == serial || p.b == serial; });
+    auto of = [&](const TriggerPair& p) { return p.a == serial || p.b == serial; };
+    if (!reporting) {
+        std::erase_if(pairs, of);
+        return;
+    }
+    // Reports are being read from the list: it is tidied when they are done.
+    for (TriggerPair& p : pairs)
+        if (of(p)) p.forgotten = true;
 }
 
 }  // namespace physics_detail
@@ -76,39 +82,57 @@ void tell(Collider& self, Collider& other, Report r) {
 }  // namespace
 
 void PhysicsWorld::deliverTriggerReports() {
-    std::vector<TriggerPair> now = impl_->overlappingPairs();
-    const std::vector<TriggerPair>& before = impl_->pairs;
-    struct Event {
-        Ref<Collider> a, b;
-        Report r;
-    };
-    std::vector<Event> enters, stays, exits;
+    Impl& impl = *impl_;
+    impl.overlappingPairs(impl.found);
+    const std::vector<FoundPair>& now = impl.found;
+    std::vector<TriggerPair>& before = impl.pairs;
+    std::vector<TriggerPair>& next = impl.nextPairs;
+    std::vector<TriggerPair>& exits = impl.parted;
+    next.clear();
+    exits.clear();
+    // Pairs that stay keep their references; new ones make theirs; parted ones keep theirs
+    // for the exit reports.
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-            exits.push_back({before[i].ca, before[i].cb, Report::Exit});
+            exits.push_back(std::move(before[i]));
             ++i;
-        } else if (i == before.size() || now[j] < before[i]) {
-            enters.push_back({now[j].ca, now[j].cb, Report::Enter});
+        } else if (i == before.size() || !(before[i] == now[j])) {
+            next.push_back({now[j].a, now[j].b, now[j].sa->collider, now[j].sb->collider, true});
             ++j;
         } else {
-            stays.push_back({now[j].ca, now[j].cb, Report::Stay});
+            next.push_back({now[j].a, now[j].b, std::move(before[i].ca), std::move(before[i].cb)});
             ++i;
             ++j;
         }
     }
-    impl_->pairs = std::move(now);
+    before.swap(next);
+    next.clear();
 
-    for (auto* list : {&enters, &stays, &exits})
-        for (const Event& e : *list) {
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!present(a) || !present(b)) continue;
-            // The trigger's side first (the lower serial when both are triggers).
-            if (!a->isTrigger && b->isTrigger) std::swap(a, b);
-            tell(*a, *b, e.r);
-            tell(*b, *a, e.r);
-        }
+    auto report = [](const TriggerPair& p, Report r) {
+        Collider* a = p.ca.get();
+        Collider* b = p.cb.get();
+        if (!present(a) || !present(b)) return;
+        // The trigger's side first (the lower serial when both are triggers).
+        if (!a->isTrigger() && b->isTrigger()) std::swap(a, b);
+        tell(*a, *b, r);
+        tell(*b, *a, r);
+    };
+    // Handlers may switch colliders off, which forgets their pairs: the list is only marked
+    // while it is read by index, and tidied after.
+    impl_->reporting = true;
+    std::vector<TriggerPair>& pairs = impl_->pairs;
+    for (size_t k = 0; k < pairs.size(); ++k)
+        if (pairs[k].entered) report(pairs[k], Report::Enter);
+    for (size_t k = 0; k < pairs.size(); ++k)
+        if (!pairs[k].entered) report(pairs[k], Report::Stay);
+    for (const TriggerPair& p : exits)
+        report(p, Report::Exit);
+    exits.clear();
+    impl_->reporting = false;
+    std::erase_if(pairs, [](const TriggerPair& p) { return p.forgotten; });
+    for (TriggerPair& p : pairs)
+        p.entered = false;
 }
 
 }  // namespace engine

@@ -57,14 +57,29 @@ static void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& disp
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet works out the bounds of every active object at each step. We place our colliders
+// ourselves, and each placement updates its bounds there and then, so only the bodies Bullet
+// moves itself need it; the rest (the kinematic solids and trigger volumes, most of the
+// active objects) were done again for nothing.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isStaticOrKinematicObject() && b->isActive()) updateSingleAabb(b);
+        }
+    }
+};
+
 Impl::Impl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     dispatcher->setNearCallback(skipTriggerPairs);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                               config.get());
     filter = std::make_unique<PairFilter>(owner);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We update the bounds of what we move ourselves; Bullet does its moving bodies.
@@ -75,6 +90,7 @@ Impl::~Impl() {
     for (auto& s : colliders) {
         leaveCompound(*s);
         removeFromWorld(*s);
+        if (s->watching) s->collider->transform().unwatch();
         s->collider->slot_ = nullptr;
     }
     for (auto& b : bodies) {
@@ -92,6 +108,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
         row = 0xFFFFFFFFu;
     impl_->rigidbodyType = world.registry().find(typeid(Rigidbody));
     impl_->characterType = world.registry().find(typeid(CharacterController));
+    impl_->colliderType = world.registry().find(typeid(Collider));
     impl_->dynamics->setGravity(toBt(gravity_));
     // Installed after a scene is up: take what is already there.
     world.forEachObject(
@@ -172,6 +189,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     slot->index = impl_->colliders.size();
     c.slot_ = slot.get();
     impl_->colliders.push_back(std::move(slot));
+    impl_->lookAtEveryCollider();
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     impl_->syncCollider(*c.slot_);
     dirty_ = true;
@@ -184,6 +202,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
     c.slot_ = nullptr;
+    if (s->watching) c.transform().unwatch();
+    impl_->lookAtEveryCollider();
     eraseSlot(impl_->colliders, s->index);
     if (&c.type() == impl_->characterType) ++impl_->bodiesVersion;
     dirty_ = true;

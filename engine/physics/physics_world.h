@@ -124,6 +124,7 @@ class PhysicsWorld : public Subsystem {
 
     // Used by the components of this folder.
     physics_detail::Impl& impl() { return *impl_; }
+    World& world() const { return world_; }
 
   private:
     friend class Collider;

@@ -116,8 +116,8 @@ std::vector<WheelPlace> wheelPlaces(const VehicleController& v) {
     if (!out.empty()) return out;
     // No wheel objects: the bottom corners of the first box, a wheel's width in.
     const BoxCollider* box = v.gameObject().getComponent<BoxCollider>();
-    Vec3 size = box ? box->size : Vec3{1.8f, 1.0f, 4.0f};
-    Vec3 c = box ? box->center : Vec3{};
+    Vec3 size = box ? box->size() : Vec3{1.8f, 1.0f, 4.0f};
+    Vec3 c = box ? box->center() : Vec3{};
     float x = size.x * 0.5f - v.wheelWidth * 0.5f;
     float z = size.z * 0.5f - v.wheelRadius;
     float y = c.y - size.y * 0.5f;

@@ -14,7 +14,9 @@ namespace engine {
 QualitySettings qualitySettings(int level) {
     switch (level) {
         case 1:
-            return {0.6f, 0.5f, 0, ShadowQuality::Blobs};
+            // Half size each way: every view pixel covers exactly 2x2 on the screen, so the
+            // scale-up is a plain copy with no filtering (a software GL spends ~1 ms less).
+            return {0.5f, 0.5f, 0, ShadowQuality::Blobs};
         case 2:
             return {0.8f, 0.75f, 0, ShadowQuality::Map};
         default:

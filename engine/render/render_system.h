@@ -63,6 +63,7 @@ struct RenderStats {
     int drawCalls = 0;
     int objects = 0;  // mesh renderers drawn (after culling)
     int64_t triangles = 0;
+    int textureViews = 0;  // cameras drawn into textures (one that did not change is kept)
 };
 
 class RenderSystem : public Subsystem {

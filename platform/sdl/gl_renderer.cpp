@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -95,11 +96,20 @@ void GlRenderer::drawFrame(engine::World& world) {
     for (engine::Camera* c : rs->cameras()) {
         const engine::Texture* target = c->targetTexture.get();
         if (!target || !target->isRenderTarget()) continue;
+        // A map needs no more than 60 or so pictures a second: above 120 frames a second,
+        // every other frame keeps the last one.
+        auto now = std::chrono::steady_clock::now();
+        auto last = lastTargetDraw_.find(target);
+        if (last != lastTargetDraw_.end() && now - last->second < std::chrono::microseconds(8000))
+            continue;
         if (!textures_.bindTarget(*target)) continue;
         GLint fbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
-        scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
-                    static_cast<GLuint>(fbo), kMapSmallest);
+        if (scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
+                        static_cast<GLuint>(fbo), kMapSmallest, true)) {
+            ++rs->stats().textureViews;
+            lastTargetDraw_[target] = now;
+        }
     }
 
     engine::QualitySettings q = rs->quality();
@@ -125,8 +135,10 @@ void GlRenderer::drawFrame(engine::World& world) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
             }
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // A whole number of screen pixels per view pixel needs no filtering.
+            bool whole = w % sw == 0 && h % sh == 0 && w / sw == h / sh;
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
+                              whole ? GL_NEAREST : GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     } else {

@@ -2,6 +2,8 @@
 // The window's renderer: cameras with target textures first (the minimap), then the screen
 // camera's view at the quality level's resolution and anti-aliasing, scaled up to the
 // window, then the intro title card when a video plays on the main camera, then the UI.
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,8 @@ class GlRenderer final : public engine::Renderer {
     int offW_ = 0, offH_ = 0, offSamples_ = -1;
     int maxSamples_ = 0;
     int width_ = 0, height_ = 0;
+    // When each texture camera's view was last redrawn.
+    std::map<const engine::Texture*, std::chrono::steady_clock::time_point> lastTargetDraw_;
 };
 
 }  // namespace platform

@@ -171,6 +171,13 @@ void GpuGeometry::pointInstances(GLuint vao, size_t offset) const {
                           reinterpret_cast<void*>(offset + offsetof(GpuInstance, color)));
 }
 
+void GpuGeometry::draw(const GpuRange& range, size_t first, size_t count) const {
+    pointInstances(range.vao, first * sizeof(GpuInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(range.firstIndex * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+}
+
 void GpuGeometry::sendInstances(const std::vector<GpuInstance>& all) {
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     streamBuffer(GL_ARRAY_BUFFER, all.data(), all.size() * sizeof(GpuInstance), instanceCapacity_,

@@ -48,6 +48,8 @@ class GpuGeometry {
 
     // Points the instance attributes of `vao` at `offset` bytes into the instance buffer.
     void pointInstances(GLuint vao, size_t offset) const;
+    // Draws `count` instances of `range`, from instance `first` of the frame's buffer.
+    void draw(const GpuRange& range, size_t first, size_t count) const;
     GLuint instanceBuffer() const { return instances_; }
     // Sends this frame's instances.
     void sendInstances(const std::vector<GpuInstance>& all);

@@ -100,11 +100,7 @@ void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::Rend
             glUniform2f(p->tiling, b.tiling.x, b.tiling.y);
         }
         glUniform1f(p->unlit, b.unlit ? 1.0f : 0.0f);
-        geometry_.pointInstances(b.range->vao, b.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range->indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(b.range->firstIndex * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.instances.size()));
+        geometry_.draw(*b.range, b.first, b.instances.size());
         rs.stats().triangles += static_cast<int64_t>(b.range->indexCount / 3) *
                                 static_cast<int64_t>(b.instances.size());
         ++rs.stats().drawCalls;
@@ -120,13 +116,37 @@ void ScenePass::drawSkinned(bool transparent, engine::RenderSystem& rs) {
     for (const SkinnedDraw& s : list_.skinned) {
         if (s.transparent != transparent) continue;
         sendJoints(litSkinned_.joints, s);
-        geometry_.pointInstances(s.range->vao, s.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.range->indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(s.range->firstIndex * sizeof(uint32_t)), 1);
+        geometry_.draw(*s.range, s.first, 1);
         rs.stats().triangles += s.range->indexCount / 3;
         ++rs.stats().drawCalls;
     }
+}
+
+void ScenePass::drawDepth(const engine::Mat4& vp, engine::RenderSystem& rs) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, vp.m);
+    for (const Batch& b : list_.batches) {
+        if (b.transparent || b.instances.empty()) continue;
+        geometry_.draw(*b.range, b.first, b.instances.size());
+        ++rs.stats().drawCalls;
+    }
+    bool skinned = false;
+    for (const SkinnedDraw& d : list_.skinned) {
+        if (d.transparent) continue;
+        if (!skinned) {
+            skinned = true;
+            glUseProgram(depthSkinned_.id);
+            glUniformMatrix4fv(depthSkinned_.viewProj, 1, GL_FALSE, vp.m);
+        }
+        sendJoints(depthSkinned_.joints, d);
+        geometry_.draw(*d.range, d.first, 1);
+        ++rs.stats().drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The colour pass then shades each visible pixel once: only what lies at that depth.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
 }
 
 void ScenePass::drawBlobs(const engine::Mat4& vp) {
@@ -153,15 +173,61 @@ void ScenePass::drawBlobs(const engine::Mat4& vp) {
     glDisable(GL_BLEND);
 }
 
-void ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
-                     int width, int height, Shadows shadows, GLuint framebuffer, float minPixels) {
+namespace {
+template <class T>
+void append(std::string& to, const T& value) {
+    to.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+}  // namespace
+
+std::string ScenePass::signature(engine::RenderSystem& rs, const engine::Camera& cam, int width,
+                                 int height, Shadows shadows) const {
+    std::string s;
+    s.reserve(instances_.size() * sizeof(GpuInstance) + 512);
+    append(s, width);
+    append(s, height);
+    append(s, cam.projectionMatrix() * cam.viewMatrix());
+    append(s, cam.transform().position());
+    append(s, cam.backgroundColor);
+    engine::Environment env = rs.environment();
+    for (const engine::Color& c : {env.ambient, env.fogColor})
+        append(s, c);
+    for (float f : {env.fogStart, env.fogEnd, env.exposure, env.fog ? 1.0f : 0.0f})
+        append(s, f);
+    if (engine::Light* sun = rs.sun()) {
+        append(s, sun->direction());
+        append(s, sun->color);
+        append(s, sun->intensity);
+    }
+    for (const Batch& b : list_.batches) {
+        append(s, b.range);
+        append(s, b.texture);
+        append(s, b.texture ? b.texture->version() : 0u);
+        append(s, b.tiling);
+        append(s, b.unlit);
+        append(s, b.instances.size());
+    }
+    for (const SkinnedDraw& d : list_.skinned)
+        for (const engine::Mat4& j : d.joints)
+            append(s, j);
+    if (shadows == Shadows::Blobs)
+        for (const Blob& b : list_.blobs)
+            append(s, b);
+    s.append(reinterpret_cast<const char*>(instances_.data()),
+             instances_.size() * sizeof(GpuInstance));
+    return s;
+}
+
+bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
+                     int width, int height, Shadows shadows, GLuint framebuffer, float minPixels,
+                     bool keepIfUnchanged) {
     if (!ready_) {
         glViewport(0, 0, width, height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+        return true;
     }
     list_.collect(rs, cam, geometry_, height, minPixels);
-    drawCollected(rs, cam, textures, width, height, shadows, framebuffer);
+    return drawCollected(rs, cam, textures, width, height, shadows, framebuffer, keepIfUnchanged);
 }
 
 void ScenePass::drawList(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
@@ -169,13 +235,21 @@ void ScenePass::drawList(engine::RenderSystem& rs, const engine::Camera& cam, Gl
                          GLuint framebuffer) {
     if (!ready_) return;
     list_ = std::move(list);
-    drawCollected(rs, cam, textures, width, height, shadows, framebuffer);
+    drawCollected(rs, cam, textures, width, height, shadows, framebuffer, false);
 }
 
-void ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& cam,
+bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& cam,
                               GlTextures& textures, int width, int height, Shadows shadows,
-                              GLuint framebuffer) {
+                              GLuint framebuffer, bool keepIfUnchanged) {
     list_.pack(instances_);
+    if (keepIfUnchanged) {
+        // A map seen from above mostly shows what stands still: its texture often needs
+        // no redrawing at all.
+        std::string now = signature(rs, cam, width, height, shadows);
+        std::string& last = lastDrawn_[framebuffer];
+        if (now == last) return false;
+        last = std::move(now);
+    }
     geometry_.sendInstances(instances_);
 
     engine::Mat4 shadowMatrix;
@@ -183,8 +257,12 @@ void ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
         shadows == Shadows::Map && (!list_.casterBatches.empty() || !list_.skinned.empty());
     bool textured = std::any_of(list_.batches.begin(), list_.batches.end(),
                                 [](const Batch& b) { return b.texture != nullptr; });
-    ensurePrograms(textured, !list_.skinned.empty(), mapped,
+    // Worth it on a large view, where pixels cost more than drawing the geometry twice.
+    constexpr int kPrepassFromPixels = 400000;
+    bool prepass = width * height >= kPrepassFromPixels;
+    ensurePrograms(textured, !list_.skinned.empty(), mapped || prepass,
                    shadows == Shadows::Blobs && !list_.blobs.empty());
+    prepass = prepass && depth_.id && depthSkinned_.id;
     mapped = mapped && depth_.id && depthSkinned_.id;
     if (mapped) {
         engine::Light* sun = rs.sun();
@@ -214,8 +292,11 @@ void ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
     for (const LitProgram* p : {&litSkinned_, &lit_, &litTextured_})
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
+    if (prepass) drawDepth(vp, rs);
     drawBatches(false, textures, rs);
     drawSkinned(false, rs);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     if (shadows == Shadows::Blobs) drawBlobs(vp);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -229,6 +310,7 @@ void ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     rs.stats().objects += list_.objects;
+    return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // shadow casters into the shadow map when the quality asks for it, then the opaque
 // batches, the skinned characters, the blob shadows, and what is see-through last.
 // Geometry sits in static GPU buffers (GpuGeometry): a frame sends matrices, not vertices.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ class ScenePass {
 
     // Clears to the camera's background and draws every switched-on mesh renderer that
     // covers at least `minPixels` across. `framebuffer` is the one bound for the view (the
-    // shadow map binds its own between).
-    void draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
-              int width, int height, Shadows shadows, GLuint framebuffer, float minPixels);
+    // shadow map binds its own between). With `keepIfUnchanged` (a view drawn into a
+    // texture, which keeps its pixels) nothing is drawn when the view would come out exactly
+    // as last time; false is returned then.
+    bool draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+              int width, int height, Shadows shadows, GLuint framebuffer, float minPixels,
+              bool keepIfUnchanged = false);
     // Draws a list made up by the caller instead of what a camera sees (the shader warm-up's
     // stand-in scenes), lit and shadowed as draw() would.
     void drawList(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
@@ -41,14 +45,20 @@ class ScenePass {
     const GpuGeometry& geometry() const { return geometry_; }
 
   private:
-    void drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
-                       int width, int height, Shadows shadows, GLuint framebuffer);
+    bool drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+                       int width, int height, Shadows shadows, GLuint framebuffer,
+                       bool keepIfUnchanged);
     void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
     void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
     void drawSkinned(bool transparent, engine::RenderSystem& rs);
     void drawBlobs(const engine::Mat4& viewProj);
+    // The opaque depth alone, first: a software rasteriser then colours each pixel once.
+    void drawDepth(const engine::Mat4& viewProj, engine::RenderSystem& rs);
+    // Everything the collected view's pixels depend on, as bytes.
+    std::string signature(engine::RenderSystem& rs, const engine::Camera& cam, int width,
+                          int height, Shadows shadows) const;
 
     std::string error_;
     bool ready_ = false;
@@ -62,6 +72,7 @@ class ScenePass {
     ShadowMap shadowMap_;
     GLuint blobVao_ = 0, blobQuad_ = 0, blobInstances_ = 0;
     size_t blobCapacity_ = 0;
+    std::map<GLuint, std::string> lastDrawn_;  // per framebuffer kept between frames
 };
 
 }  // namespace platform

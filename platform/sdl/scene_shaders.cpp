@@ -20,6 +20,8 @@ layout(location = 8) in vec4 iRow2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 aFlags;
 uniform mat4 uViewProj;
+// The depth-only pass and the colour pass must land on the very same depths.
+invariant gl_Position;
 #ifdef SKINNED
 uniform vec4 uJoints[96];
 mat3x4 joint(float j) {

@@ -142,10 +142,15 @@ void ShaderWarmup::step(ScenePass& scene, UiPass& ui, GlTextures& textures,
         case Kind::Copy:
             // The scaled copy of the off-screen view into the window (levels 1 and 2).
             ensureTargets();
+            // Level 1 doubles its view exactly (no filtering); level 2 scales by 1.25.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, fbos_[s.texture]);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, kWideSize, kWideSize, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
+            if (s.texture == 0)
+                glBlitFramebuffer(0, 0, kSize, kSize, 0, 0, 2 * kSize, 2 * kSize,
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            else
+                glBlitFramebuffer(0, 0, kWideSize, kSize, 0, 0, kWideSize * 5 / 4, kSize * 5 / 4,
+                                  GL_COLOR_BUFFER_BIT, GL_LINEAR);
             break;
         case Kind::Ui: {
             // The HUD's pictures: the menus may not have shown every shape.

@@ -74,21 +74,14 @@ engine::Mat4 ShadowMap::draw(const DrawList& list, GpuGeometry& geometry, const 
     glUseProgram(plain.id);
     glUniformMatrix4fv(plain.viewProj, 1, GL_FALSE, vp.m);
     for (const Batch& b : list.casterBatches) {
-        geometry.pointInstances(b.range->vao, b.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range->indexCount),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(b.range->firstIndex * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.instances.size()));
+        geometry.draw(*b.range, b.first, b.instances.size());
     }
     if (!list.skinned.empty()) {
         glUseProgram(skinned.id);
         glUniformMatrix4fv(skinned.viewProj, 1, GL_FALSE, vp.m);
         for (const SkinnedDraw& s : list.skinned) {
             sendJoints(skinned.joints, s);
-            geometry.pointInstances(s.range->vao, s.first * sizeof(GpuInstance));
-            glDrawElementsInstanced(
-                GL_TRIANGLES, static_cast<GLsizei>(s.range->indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(s.range->firstIndex * sizeof(uint32_t)), 1);
+            geometry.draw(*s.range, s.first, 1);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -143,8 +143,65 @@ BEGIN
 END
 $fn$;
 )SQL",
+    // Many callers' writes in one call: one round trip and one commit for the lot. Each write
+    // is the one-write function's; its answer comes back in the order given. Saves come
+    // first, then statistic updates, each in player order, so the rows of two groups are
+    // always taken in the same order. Every statistic's shared lock is taken before any row:
+    // a new version waiting for them never stands between two groups. Write i's keys (or
+    // names) are items first[i] .. first[i] + count[i] - 1 of the item arrays.
+    R"SQL(
+CREATE FUNCTION cafe_write_batch(
+    s_player text[], s_first integer[], s_count integer[], s_max_keys bigint[], s_now bigint[],
+    s_keys text[], s_values text[],
+    t_player text[], t_first integer[], t_count integer[],
+    t_names text[], t_checks integer[], t_values integer[]) RETURNS SETOF boolean
+LANGUAGE plpgsql AS $fn$
+DECLARE
+    n text;
+    last integer;
+BEGIN
+    FOR n IN SELECT DISTINCT u COLLATE "C" FROM unnest(t_names) u ORDER BY 1 LOOP
+        PERFORM pg_advisory_xact_lock_shared(1128351302, hashtext(n));
+    END LOOP;
+    FOR i IN 1 .. coalesce(array_length(s_player, 1), 0) LOOP
+        last := s_first[i] + s_count[i] - 1;
+        RETURN NEXT cafe_update_user_data(s_player[i], s_keys[s_first[i]:last],
+                                          s_values[s_first[i]:last], s_max_keys[i], s_now[i]);
+    END LOOP;
+    FOR i IN 1 .. coalesce(array_length(t_player, 1), 0) LOOP
+        last := t_first[i] + t_count[i] - 1;
+        RETURN NEXT cafe_update_statistics(t_player[i], t_names[t_first[i]:last],
+                                           t_checks[t_first[i]:last], t_values[t_first[i]:last]);
+    END LOOP;
+END
+$fn$;
+)SQL",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
+constexpr size_t kMaxGroup = 64;  // writes committed together at most
+
+constexpr const char* kSaveOne = "SELECT cafe_update_user_data($1, $2::text[], $3::text[], $4, $5)";
+constexpr const char* kStatisticsOne =
+    "SELECT cafe_update_statistics($1, $2::text[], $3::integer[], $4::integer[])";
+constexpr const char* kWriteBatch =
+    "SELECT r FROM cafe_write_batch($1::text[], $2::integer[], $3::integer[], $4::bigint[], "
+    "$5::bigint[], $6::text[], $7::text[], $8::text[], $9::integer[], $10::integer[], "
+    "$11::text[], $12::integer[], $13::integer[]) WITH ORDINALITY AS w(r, i) ORDER BY i";
+
+using TextList = std::vector<std::optional<std::string>>;
+
+int64_t keyCap(size_t maxKeys) {
+    return static_cast<int64_t>(std::min<uint64_t>(maxKeys, std::numeric_limits<int64_t>::max()));
+}
+
+void addStatistics(const std::vector<StatisticValue>& values, TextList& names, TextList& checks,
+                   TextList& numbers) {
+    for (const StatisticValue& v : values) {
+        names.emplace_back(v.name);
+        checks.push_back(v.version ? std::optional(std::to_string(*v.version)) : std::nullopt);
+        numbers.emplace_back(std::to_string(v.value));
+    }
+}
 
 // Runs `work` again, a few times, when PostgreSQL ended its transaction only because of
 // others running at once (a deadlock it broke, say). A single statement is a transaction.
@@ -189,8 +246,8 @@ std::vector<BoardRow> boardRows(const PgResult& r) {
 
 }  // namespace
 
-PostgresStore::PostgresStore(const std::string& url, size_t connections)
-    : pool_(url, std::max<size_t>(connections, 1)) {
+PostgresStore::PostgresStore(const std::string& url, size_t connections, size_t committers)
+    : pool_(url, std::max<size_t>(connections, 1)), groups_(committers, kMaxGroup) {
     auto c = pool_.take();
     migrate(*c);
 }
@@ -318,25 +375,131 @@ Entries PostgresStore::userData(const std::string& playerId) {
     return out;
 }
 
+struct PostgresStore::PendingWrite {
+    const std::string& playerId;
+    const Entries* entries = nullptr;                     // a save, or else
+    const std::vector<StatisticValue>* values = nullptr;  // a statistic update
+    size_t maxKeys = 0;
+    int64_t now = 0;
+    bool done = false;
+    bool result = false;
+    std::exception_ptr error;
+};
+
 bool PostgresStore::updateUserData(const std::string& playerId, const Entries& entries,
                                    size_t maxKeys, int64_t now) {
-    std::vector<std::optional<std::string>> keys, values;
-    keys.reserve(entries.size());
-    values.reserve(entries.size());
-    for (const auto& [key, value] : entries) {
-        keys.emplace_back(key);
-        values.emplace_back(value);
+    PendingWrite w{playerId, &entries, nullptr, maxKeys, now};
+    return groupWrite(w);
+}
+
+bool PostgresStore::groupWrite(PendingWrite& w) {
+    groups_.join(w, [this](const std::vector<PendingWrite*>& group) { commitGroup(group); });
+    if (w.error) std::rethrow_exception(w.error);
+    return w.result;
+}
+
+bool PostgresStore::writeAlone(PgConnection& c, const PendingWrite& w) {
+    if (w.entries) {
+        TextList keys, values;
+        for (const auto& [key, value] : *w.entries) {
+            keys.emplace_back(key);
+            values.emplace_back(value);
+        }
+        return retrying([&] {
+            return c
+                .query(kSaveOne,
+                       {w.playerId, pgArray(keys), pgArray(values), keyCap(w.maxKeys), w.now})
+                .boolean(0, 0);
+        });
     }
-    auto c = pool_.take();
+    TextList names, checks, numbers;
+    addStatistics(*w.values, names, checks, numbers);
     return retrying([&] {
         return c
-            ->query("SELECT cafe_update_user_data($1, $2::text[], $3::text[], $4, $5)",
-                    {playerId, pgArray(keys), pgArray(values),
-                     static_cast<int64_t>(
-                         std::min<uint64_t>(maxKeys, std::numeric_limits<int64_t>::max())),
-                     now})
+            .query(kStatisticsOne, {w.playerId, pgArray(names), pgArray(checks), pgArray(numbers)})
             .boolean(0, 0);
     });
+}
+
+void PostgresStore::commitGroup(const std::vector<PendingWrite*>& group) noexcept {
+    try {
+        auto c = pool_.take();
+        commitOn(*c, group);
+    } catch (...) {
+        for (PendingWrite* w : group) {
+            w->result = false;
+            w->error = std::current_exception();
+        }
+    }
+}
+
+void PostgresStore::commitOn(PgConnection& c, const std::vector<PendingWrite*>& group) {
+    auto alone = [&] {
+        for (PendingWrite* w : group) {
+            try {
+                w->result = writeAlone(c, *w);
+                ++commits_;
+                ++writes_;
+            } catch (...) {
+                w->result = false;
+                w->error = std::current_exception();
+            }
+        }
+    };
+    if (group.size() == 1) {
+        alone();
+        return;
+    }
+    // Saves, then statistic updates, each in player order; one player's writes keep the
+    // order they came in (the last one posted wins).
+    std::vector<PendingWrite*> order(group);
+    std::stable_sort(order.begin(), order.end(), [](const PendingWrite* a, const PendingWrite* b) {
+        bool saveA = a->entries != nullptr, saveB = b->entries != nullptr;
+        if (saveA != saveB) return saveA;
+        return a->playerId < b->playerId;
+    });
+    try {
+        TextList sPlayer, sFirst, sCount, sMax, sNow, keys, values;
+        TextList tPlayer, tFirst, tCount, names, checks, numbers;
+        for (const PendingWrite* w : order) {
+            if (w->entries) {
+                sPlayer.emplace_back(w->playerId);
+                sFirst.emplace_back(std::to_string(keys.size() + 1));
+                sCount.emplace_back(std::to_string(w->entries->size()));
+                sMax.emplace_back(std::to_string(keyCap(w->maxKeys)));
+                sNow.emplace_back(std::to_string(w->now));
+                for (const auto& [key, value] : *w->entries) {
+                    keys.emplace_back(key);
+                    values.emplace_back(value);
+                }
+            } else {
+                tPlayer.emplace_back(w->playerId);
+                tFirst.emplace_back(std::to_string(names.size() + 1));
+                tCount.emplace_back(std::to_string(w->values->size()));
+                addStatistics(*w->values, names, checks, numbers);
+            }
+        }
+        PgResult r = retrying([&] {
+            return c.query(
+                kWriteBatch,
+                {pgArray(sPlayer), pgArray(sFirst), pgArray(sCount), pgArray(sMax), pgArray(sNow),
+                 pgArray(keys), pgArray(values), pgArray(tPlayer), pgArray(tFirst), pgArray(tCount),
+                 pgArray(names), pgArray(checks), pgArray(numbers)});
+        });
+        if (static_cast<size_t>(r.rows()) != order.size())
+            throw DbError("the database answered a group of writes with the wrong count");
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i]->result = r.boolean(static_cast<int>(i), 0);
+        ++commits_;
+        writes_ += order.size();
+    } catch (...) {
+        // Still connected: the group's transaction ended undone (one of its writes broke a
+        // rule of the database's, say), so each write is run again on its own and only the
+        // bad one fails. A connection lost on the way may or may not have committed the
+        // group: every write of it fails, as a single write would, and the callers retry.
+        if (!c.usable() || !c.idle()) throw;
+        alone();
+    }
 }
 
 int32_t PostgresStore::statisticVersion(const std::string& name) {
@@ -362,21 +525,8 @@ int32_t PostgresStore::startNewStatisticVersion(const std::string& name) {
 
 bool PostgresStore::updateStatistics(const std::string& playerId,
                                      const std::vector<StatisticValue>& values) {
-    std::vector<std::optional<std::string>> names, checks, numbers;
-    for (const StatisticValue& v : values) {
-        names.emplace_back(v.name);
-        checks.push_back(v.version ? std::optional(std::to_string(*v.version)) : std::nullopt);
-        numbers.emplace_back(std::to_string(v.value));
-    }
-    auto c = pool_.take();
-    return retrying([&] {
-        return c
-            ->query(
-                "SELECT cafe_update_statistics($1, $2::text[], $3::integer[], "
-                "$4::integer[])",
-                {playerId, pgArray(names), pgArray(checks), pgArray(numbers)})
-            .boolean(0, 0);
-    });
+    PendingWrite w{playerId, nullptr, &values};
+    return groupWrite(w);
 }
 
 namespace {

@@ -8,21 +8,33 @@
 // Writers of one player's data take that player's account row (so the key cap holds with
 // two writers at once); statistic updates take a shared advisory lock on the statistic and a
 // new version an exclusive one (so no update lands in a version that has ended, and updates
-// never wait for one another); entry order comes from a sequence, not a counter row. A save
-// and a statistic update are each one call of a server-side function: one round trip.
+// never wait for one another); entry order comes from a sequence, not a counter row.
+//
+// Saves and statistic updates from many callers at once are committed together: a few
+// groups at a time, each one call of a server-side function over arrays of writes (one
+// round trip, one commit), each caller answered once its group is committed. A group takes
+// its rows in player order, so two groups never wait on each other in a circle; a write
+// refused by a rule (the key cap, an ended version) is refused alone, and a group that fails
+// is run again one write at a time, so one bad write fails alone.
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "services/backend/pg_db.h"
 #include "services/backend/store.h"
+#include "services/backend/write_groups.h"
 
 namespace services::backend {
 
 class PostgresStore final : public Store {
   public:
     // Throws DbError when the database can't be reached or was made by a newer server.
-    explicit PostgresStore(const std::string& url, size_t connections = 16);
+    // Up to `committers` groups of writes are committed at once, each on a connection of
+    // the pool.
+    explicit PostgresStore(const std::string& url, size_t connections = 16, size_t committers = 4);
 
     std::optional<LoginOutcome> login(IdKind kind, const std::string& externalId, bool create,
                                       int64_t now, const std::string& deviceModel = {},
@@ -47,7 +59,22 @@ class PostgresStore final : public Store {
     void revokeSession(const std::string& sessionId) override;
     bool healthy() override;
 
+    // Saves and statistic updates committed so far and the commits that took them; writes
+    // queued now, and groups being committed.
+    struct GroupCounts {
+        uint64_t writes = 0, commits = 0;
+        size_t waiting = 0, committing = 0;
+    };
+    GroupCounts groupCounts() {
+        return {writes_.load(), commits_.load(), groups_.waiting(), groups_.committing()};
+    }
+
   private:
+    struct PendingWrite;
+    bool groupWrite(PendingWrite& w);
+    void commitGroup(const std::vector<PendingWrite*>& group) noexcept;
+    void commitOn(PgConnection& c, const std::vector<PendingWrite*>& group);
+    bool writeAlone(PgConnection& c, const PendingWrite& w);
     void migrate(PgConnection& c);
     std::string maskedUrl() const;
     std::optional<LoginOutcome> findLogin(PgConnection& c, IdKind kind,
@@ -55,6 +82,8 @@ class PostgresStore final : public Store {
                                           const std::string& deviceModel, const std::string& os);
 
     PgPool pool_;
+    WriteGroups<PendingWrite> groups_;
+    std::atomic<uint64_t> writes_{0}, commits_{0};
     // Health has a connection of its own: a busy pool must not make a live server look dead.
     std::mutex healthMutex_;
     std::unique_ptr<PgConnection> health_;

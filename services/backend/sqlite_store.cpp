@@ -76,7 +76,7 @@ struct SqliteStore::PendingWrite {
     std::exception_ptr error;
 };
 
-SqliteStore::SqliteStore(const std::string& file) : db_(file), file_(file) {
+SqliteStore::SqliteStore(const std::string& file) : db_(file), file_(file), groups_(1, kMaxGroup) {
     // WAL keeps readers off writers' backs; FULL makes every answered write survive a crash
     // or a power cut.
     db_.exec("PRAGMA journal_mode=WAL");
@@ -140,33 +140,12 @@ void SqliteStore::read(const std::function<void(Db&)>& read) {
 
 bool SqliteStore::groupWrite(std::function<bool()> write) {
     PendingWrite mine{std::move(write)};
-    std::unique_lock<std::mutex> lock(groupMutex_);
-    pending_.push_back(&mine);
-    while (!mine.done) {
-        if (committing_) {
-            groupDone_.wait(lock);
-            continue;
-        }
-        // Nobody is committing: this caller commits everything waiting, its own included.
-        committing_ = true;
-        std::vector<PendingWrite*> group;
-        while (!pending_.empty() && group.size() < kMaxGroup) {
-            group.push_back(pending_.front());
-            pending_.pop_front();
-        }
-        lock.unlock();
-        commitGroup(group);
-        lock.lock();
-        for (PendingWrite* w : group)
-            w->done = true;
-        committing_ = false;
-        groupDone_.notify_all();
-    }
+    groups_.join(mine, [this](const std::vector<PendingWrite*>& group) { commitGroup(group); });
     if (mine.error) std::rethrow_exception(mine.error);
     return mine.result;
 }
 
-void SqliteStore::commitGroup(const std::vector<PendingWrite*>& group) {
+void SqliteStore::commitGroup(const std::vector<PendingWrite*>& group) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
     try {
         Transaction t(db_);

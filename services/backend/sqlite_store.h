@@ -7,7 +7,6 @@
 // them. Throws DbError when the file can't be used.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "services/backend/sqlite_db.h"
 #include "services/backend/store.h"
+#include "services/backend/write_groups.h"
 
 namespace services::backend {
 
@@ -60,7 +60,7 @@ class SqliteStore final : public Store {
     bool writeUserData(const std::string& playerId, const Entries& entries, size_t maxKeys,
                        int64_t now);
     bool writeStatistics(const std::string& playerId, const std::vector<StatisticValue>& values);
-    void commitGroup(const std::vector<PendingWrite*>& group);
+    void commitGroup(const std::vector<PendingWrite*>& group) noexcept;
     // Runs `read` on a reading connection in one read transaction (or, for a database in
     // memory, on the writer's under its lock).
     void read(const std::function<void(Db&)>& read);
@@ -72,10 +72,8 @@ class SqliteStore final : public Store {
     Db db_;
     std::string file_;
 
-    std::mutex groupMutex_;
-    std::condition_variable groupDone_;
-    std::deque<PendingWrite*> pending_;
-    bool committing_ = false;
+    // One committer: the file has one writer.
+    WriteGroups<PendingWrite> groups_;
 
     std::mutex readersMutex_;
     std::condition_variable readerFree_;

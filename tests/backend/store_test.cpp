@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -350,6 +352,179 @@ TEST_P(StoreTest, WritesFromManyThreadsAreEachKeptOrRefusedOnTheirOwn) {
     ASSERT_EQ(rows.size(), 16u);
     for (const auto& r : rows)
         EXPECT_EQ(r.value, 19);
+}
+
+namespace {
+
+bool waitFor(const std::function<bool()>& ready) {
+    for (int i = 0; i < 10'000; ++i) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
+
+// Writes that come in while a group is being committed wait and go together in the next
+// one; each keeps its own rules there, and one the database can't take fails alone. (On
+// PostgreSQL the store has one committer, held up on a row lock while the case's writes
+// queue in order; SQLite's run one after another, and must agree.)
+TEST_P(StoreTest, WritesCommittedTogetherEachKeepTheirOwnRules) {
+    using services::backend::DbError;
+    using services::backend::Entries;
+    enum Outcome { Kept, Refused, Fails };
+    struct Write {
+        int player;                         // of the case's three; -1: nobody's
+        Entries save;                       // a save, unless empty
+        std::vector<StatisticValue> stats;  // else a statistic update
+        size_t maxKeys;
+        Outcome expect;
+    };
+    struct Case {
+        const char* name;
+        bool postgresOnly;
+        std::vector<Write> before;  // committed first, one by one
+        std::vector<Write> group;
+        std::vector<Entries> data;                   // each player's afterwards
+        std::vector<std::pair<int, int32_t>> board;  // TotalScore's rows: player, value
+    };
+    const std::vector<Case> cases = {
+        {"the key cap counts the group's earlier writes of the same player",
+         false,
+         {{1, {{"x", "1"}}, {}, 5, Kept}},
+         {{0, {{"a", "1"}}, {}, 1, Kept},
+          {1, {{"y", "1"}}, {}, 1, Refused},
+          {0, {{"b", "1"}}, {}, 2, Kept},
+          {0, {{"c", "1"}}, {}, 2, Refused}},
+         {{{"a", "1"}, {"b", "1"}}, {{"x", "1"}}, {}},
+         {}},
+        {"an ended version and a player who doesn't exist are refused alone",
+         false,
+         {},
+         {{0, {}, {{"Other", 5, std::nullopt}, {"Old", 3, 0}}, 0, Refused},
+          {-1, {{"k", "v"}}, {}, 5, Refused},
+          {1, {}, {{"TotalScore", 4, 0}}, 0, Kept},
+          {0, {{"k", "v"}}, {}, 5, Kept}},
+         {{{"k", "v"}}, {}, {}},
+         {{1, 4}}},
+        {"one player's last value wins and ties keep who got there first",
+         false,
+         {{1, {}, {{"TotalScore", 10, 0}}, 0, Kept}},
+         {{0, {}, {{"TotalScore", 5, 0}}, 0, Kept},
+          {0, {}, {{"TotalScore", 10, std::nullopt}}, 0, Kept},
+          {2, {{"k", "1"}}, {}, 5, Kept},
+          {0, {{"k", "1"}}, {}, 5, Kept},
+          {0, {{"k", "2"}}, {}, 5, Kept}},
+         {{{"k", "2"}}, {}, {{"k", "1"}}},
+         {{1, 10}, {0, 10}}},
+        {"each player once: the cap, a key given twice, and unchanged values keep their place",
+         false,
+         {{0, {{"x", "1"}}, {}, 5, Kept},
+          {2, {{"x", "1"}}, {}, 5, Kept},
+          {0, {}, {{"TotalScore", 10, 0}}, 0, Kept},
+          {1, {}, {{"TotalScore", 10, 0}}, 0, Kept}},
+         {{0, {{"a", "1"}, {"b", "1"}}, {}, 2, Refused},
+          {1, {{"k", "1"}, {"k", "2"}}, {}, 5, Kept},
+          {2, {{"x", "2"}}, {}, 1, Kept},
+          {0, {}, {{"TotalScore", 10, std::nullopt}}, 0, Kept},
+          {2, {}, {{"TotalScore", 7, 0}}, 0, Kept}},
+         {{{"x", "1"}}, {{"k", "2"}}, {{"x", "2"}}},
+         {{0, 10}, {1, 10}, {2, 7}}},
+        // Text that isn't UTF-8 is refused by PostgreSQL itself, and takes the group's
+        // transaction down with it.
+        {"a write the database can't take fails alone",
+         true,
+         {},
+         {{0, {{"k", "\xff\xfe"}}, {}, 5, Fails},
+          {1, {{"k", "v"}}, {}, 5, Kept},
+          {0, {}, {{"TotalScore", 3, 0}}, 0, Kept},
+          {2, {}, {{"TotalScore", 2, std::nullopt}}, 0, Kept}},
+         {{}, {{"k", "v"}}, {}},
+         {{0, 3}, {2, 2}}},
+    };
+
+    const bool postgres = GetParam() == store_testing::Kind::Postgres;
+    std::unique_ptr<services::backend::PostgresStore> grouped;
+    if (postgres) grouped = std::make_unique<services::backend::PostgresStore>(url(), 4, 1);
+    Store& s = grouped ? *grouped : store();
+    s.startNewStatisticVersion("Old");
+    std::string holder = login(s, IdKind::CustomId, "holder");
+    for (size_t ci = 0; ci < cases.size(); ++ci) {
+        const Case& c = cases[ci];
+        if (c.postgresOnly && !postgres) continue;
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> players;
+        for (int i = 0; i < 3; ++i)
+            players.push_back(
+                login(s, IdKind::CustomId, std::to_string(ci) + "-" + std::to_string(i)));
+        auto run = [&](const Write& w) {
+            const std::string id = w.player < 0 ? std::string("NOBODY") : players[w.player];
+            try {
+                bool ok = w.save.empty() ? s.updateStatistics(id, w.stats)
+                                         : s.updateUserData(id, w.save, w.maxKeys, 1);
+                return ok ? Kept : Refused;
+            } catch (const DbError&) {
+                return Fails;
+            }
+        };
+        for (const Write& w : c.before)
+            ASSERT_EQ(run(w), Kept);
+
+        std::vector<Outcome> got(c.group.size(), Kept);
+        uint64_t commitsBefore = grouped ? grouped->groupCounts().commits : 0;
+        {
+            std::optional<services::backend::PgConnection> lock;
+            std::thread held;
+            if (grouped) {
+                lock.emplace(url());
+                lock->exec("BEGIN");
+                lock->query("SELECT 1 FROM accounts WHERE player_id = $1 FOR NO KEY UPDATE",
+                            {holder});
+                held = std::thread([&] {
+                    EXPECT_TRUE(s.updateUserData(holder, {{"h", "1"}}, 5, 1));
+                });
+                EXPECT_TRUE(waitFor([&] {
+                    auto g = grouped->groupCounts();
+                    return g.committing == 1 && g.waiting == 0;
+                }));
+            }
+            std::vector<std::thread> threads;
+            for (size_t i = 0; i < c.group.size(); ++i) {
+                threads.emplace_back([&, i] { got[i] = run(c.group[i]); });
+                if (grouped) {
+                    EXPECT_TRUE(waitFor([&] { return grouped->groupCounts().waiting == i + 1; }));
+                } else {
+                    threads.back().join();
+                }
+            }
+            if (lock) lock->exec("ROLLBACK");
+            if (held.joinable()) held.join();
+            for (auto& t : threads)
+                if (t.joinable()) t.join();
+        }
+        bool fails = false;
+        for (size_t i = 0; i < c.group.size(); ++i) {
+            EXPECT_EQ(got[i], c.group[i].expect) << "write " << i;
+            fails |= c.group[i].expect == Fails;
+        }
+        // The held write's commit, then the whole group's in one (or, once it failed, the
+        // others' one by one).
+        if (grouped) {
+            EXPECT_EQ(grouped->groupCounts().commits - commitsBefore, fails ? c.group.size() : 2u);
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s.userData(players[i]), c.data[i]) << "player " << i;
+        std::vector<std::pair<int, int32_t>> board;
+        for (const auto& row : s.leaderboard("TotalScore", 0, 100)) {
+            auto at = std::find(players.begin(), players.end(), row.playerId);
+            if (at != players.end())
+                board.emplace_back(static_cast<int>(at - players.begin()), row.value);
+        }
+        EXPECT_EQ(board, c.board);
+        EXPECT_TRUE(s.leaderboard("Other", 0, 10).empty());
+        EXPECT_TRUE(s.leaderboard("Old", 0, 10).empty());
+    }
 }
 
 TEST_P(StoreTest, SessionsKeepTheirRecordAndEachPlayerKeepsOnlyItsNewest) {

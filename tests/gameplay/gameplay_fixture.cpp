@@ -72,8 +72,8 @@ engine::GameObject* GameplayTest::thing(const std::string& name, engine::Vec3 po
     engine::GameObject* o = world->createObject(name);
     o->transform().setPosition(pos);
     auto* box = o->addComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->setSize(size);
+    box->setTrigger(trigger);
     return o;
 }
 

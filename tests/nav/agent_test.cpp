@@ -122,14 +122,14 @@ TEST_F(NavTest, WalkingAgentWithABodySetsOffTriggers) {
     ground(20);
     ASSERT_TRUE(nav->rebuild());
     auto* volume = box("Cafe", {6, 1, 0}, {4, 2, 4});
-    volume->isTrigger = true;
+    volume->setTrigger(true);
     engine::registerType<Count>(registry, "Count");
     Count* count = volume->gameObject().addComponent<Count>();
     engine::NavMeshAgent* a = agent("Customer", {-6, 0, 0});
     a->gameObject().addComponent<engine::Rigidbody>()->isKinematic = true;
     auto* cap = a->gameObject().addComponent<engine::CapsuleCollider>();
-    cap->radius = 0.4f;
-    cap->center = {0, 1, 0};
+    cap->setRadius(0.4f);
+    cap->setCenter({0, 1, 0});
     ASSERT_GE(walkUntilNear(*this, a, {6, 0, 0}, 60 * 10), 0);
     EXPECT_EQ(count->enters, 1);
 }

@@ -9,7 +9,7 @@ using engine::Vec3;
 TEST_F(NavTest, WalkableGroundWithAHoleWhereTheObstacleStands) {
     ground(20);
     box("Crate", {0, 1, 0}, {2, 2, 2});
-    box("Sensor", {5, 1, 5}, {2, 2, 2})->isTrigger = true;  // triggers don't block
+    box("Sensor", {5, 1, 5}, {2, 2, 2})->setTrigger(true);  // triggers don't block
     ASSERT_TRUE(nav->rebuild());
     EXPECT_GT(nav->polygonCount(), 0);
     EXPECT_TRUE(nav->samplePosition({5, 0, -5}, 0.5f));

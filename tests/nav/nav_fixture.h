@@ -29,7 +29,7 @@ class NavTest : public ::testing::Test {
         engine::GameObject* o = world->createObject(name, parent);
         o->transform().setPosition(pos);
         auto* c = o->addComponent<engine::BoxCollider>();
-        c->size = size;
+        c->setSize(size);
         return c;
     }
     // A walkable floor of `size` x `size` whose top is at y = 0.

@@ -20,7 +20,7 @@ std::vector<Vec3> run() {
     }
     engine::GameObject* car = t.object("Car", {-10, 0.5f, -10});
     t.body(car, false, 1000);
-    car->addComponent<engine::BoxCollider>()->size = {1.8f, 0.6f, 4};
+    car->addComponent<engine::BoxCollider>()->setSize({1.8f, 0.6f, 4});
     auto* vc = car->addComponent<engine::VehicleController>();
     vc->StartEngine();
     movers.push_back(car);

@@ -56,15 +56,15 @@ class PhysicsTest : public ::testing::Test {
     engine::BoxCollider* box(const std::string& name, engine::Vec3 pos, engine::Vec3 size,
                              bool trigger = false, engine::GameObject* parent = nullptr) {
         auto* c = object(name, pos, parent)->addComponent<engine::BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return c;
     }
     engine::SphereCollider* sphere(const std::string& name, engine::Vec3 pos, float radius,
                                    bool trigger = false) {
         auto* c = object(name, pos)->addComponent<engine::SphereCollider>();
-        c->radius = radius;
-        c->isTrigger = trigger;
+        c->setRadius(radius);
+        c->setTrigger(trigger);
         return c;
     }
     engine::Rigidbody* body(engine::GameObject* o, bool kinematic, float mass = 1) {

@@ -126,7 +126,7 @@ const TriggerCase kCases[] = {
          auto* still = t.box("Still", {0.5f, 0, 0}, {1, 1, 1}, true);  // inside the zone
          t.listen(&still->gameObject());
          step();
-         s.ball->isTrigger = true;  // a moving trigger meets both
+         s.ball->setTrigger(true);  // a moving trigger meets both
          place(s.ball, {0.5f, 0, 0});
          step();
      },
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerTable, ::testing::ValuesIn(kCases),
 TEST_F(PhysicsTest, SensorOnAMovingBodySeesStaticSolidsButNotItsOwnBody) {
     engine::GameObject* car = object("Car", {0, 0, 0});
     body(car, true);
-    car->addComponent<engine::BoxCollider>()->size = {2, 1, 4};
+    car->addComponent<engine::BoxCollider>()->setSize({2, 1, 4});
     auto* sensor = box("Sensor", {1, 0, 0}, {1, 1, 1}, true, car);  // overlaps the car's box
     listen(&sensor->gameObject());
     step();
@@ -244,13 +244,13 @@ TEST_F(PhysicsTest, AuthoredSceneWalksIntoADoorZone) {
     engine::GameObject* zone = world->find("DoorZone");
     engine::GameObject* player = world->find("Player");
     auto* zoneBox = zone->getComponent<engine::BoxCollider>();
-    EXPECT_TRUE(zoneBox->isTrigger);
-    EXPECT_EQ(zoneBox->center, (engine::Vec3{0, 0, 0.5f}));
+    EXPECT_TRUE(zoneBox->isTrigger());
+    EXPECT_EQ(zoneBox->center(), (engine::Vec3{0, 0, 0.5f}));
     auto* cc = player->getComponent<engine::CharacterController>();
     EXPECT_FLOAT_EQ(cc->radius, 0.4f);
     EXPECT_FLOAT_EQ(cc->stepOffset, 0.25f);
     auto* pillar = world->find("Pillar");
-    EXPECT_FLOAT_EQ(pillar->getComponent<engine::CapsuleCollider>()->height, 2.5f);
+    EXPECT_FLOAT_EQ(pillar->getComponent<engine::CapsuleCollider>()->height(), 2.5f);
     EXPECT_FALSE(pillar->getComponent<engine::SphereCollider>()->isInPhysicsWorld());
     EXPECT_TRUE(world->find("Cart")->getComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_EQ(physics->colliderCount(), 5u);

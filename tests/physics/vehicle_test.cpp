@@ -17,8 +17,8 @@ class VehicleTest : public PhysicsTest {
         car = object("Carade", {0, 0.5f, 0});
         body(car, false, 1000)->centerOfMass = {0, -0.2f, 0};
         auto* chassis = car->addComponent<engine::BoxCollider>();
-        chassis->size = {1.8f, 0.6f, 4.0f};
-        chassis->center = {0, 0.6f, 0};
+        chassis->setSize({1.8f, 0.6f, 4.0f});
+        chassis->setCenter({0, 0.6f, 0});
         vc = car->addComponent<engine::VehicleController>();
     }
     Vec3 at() const { return car->transform().position(); }

@@ -159,12 +159,12 @@ TEST_F(Scene, EachCarIsAnObjectOfItsNameWhoseFirstChildIsTheVehicle) {
         engine::GameObject& sensor = *vehicle->child(4);
         auto* box = sensor.getComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->isTrigger());
         EXPECT_NE(sensor.getComponent("CheckExit"), nullptr);
         engine::Vec3 exit = vehicle->child(3)->transform().localPosition();
         engine::Vec3 at = sensor.transform().localPosition();
         EXPECT_NEAR(exit.x, at.x, 0.01f);
-        EXPECT_GT(at.y - box->size.y / 2, 0.2f);
+        EXPECT_GT(at.y - box->size().y / 2, 0.2f);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(Scene, ThereIsLitterToSweepAndCustomersWithTwoLoops) {
     EXPECT_GE(litter.size(), 24u);
     for (auto* g : litter) {
         auto* c = g->getComponent<engine::Collider>();
-        ASSERT_TRUE(c && c->isTrigger) << g->path();
+        ASSERT_TRUE(c && c->isTrigger()) << g->path();
     }
     auto& customers = director().Customer;
     EXPECT_GE(customers.size(), 10u);

@@ -161,7 +161,7 @@ TEST_F(Doors, OnlyThePlayerIsTakenThrough) {
         const bool taken = std::string(tag) == "Player";
         engine::GameObject* walker = world->createObject(std::string("Walker-") + tag);
         walker->setTag(tag);
-        walker->addComponent<engine::BoxCollider>()->size = {0.5f, 1.6f, 0.5f};
+        walker->addComponent<engine::BoxCollider>()->setSize({0.5f, 1.6f, 0.5f});
         walker->addComponent<engine::Rigidbody>()->isKinematic = true;
         walker->transform().setPosition(where("Doors/HomeDoor"));
         frames(2);

@@ -73,8 +73,8 @@ std::optional<Vec3> aimPoint(engine::GameObject& target, bool solidOnly) {
     const engine::Collider* best = nullptr;
     for (auto* c : target.getComponentsInChildren<engine::Collider>()) {
         if (!c->isActiveAndEnabled() || &c->hitObject() != &target) continue;
-        if (solidOnly && c->isTrigger) continue;
-        if (!best || (best->isTrigger && !c->isTrigger)) best = c;
+        if (solidOnly && c->isTrigger()) continue;
+        if (!best || (best->isTrigger() && !c->isTrigger())) best = c;
     }
     if (!best) return std::nullopt;
     return best->worldShape().center;
