@@ -71,6 +71,7 @@ struct AgentSlot {
     bool warnedTarget = false;
     bool targetRequested = false;
     Vec3 written;  // the object position as last written
+    Vec3 stood;    // where the crowd had it before its last step
     // The agent's settings as last given to the crowd, which is told again when they change.
     struct Settings {
         float speed = -1, acceleration = -1, radius = -1, height = -1;

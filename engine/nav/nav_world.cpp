@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -38,6 +39,8 @@ namespace {
 constexpr int kMaxQueryNodes = 4096;
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kWarpDistance = 0.25f;
+// Farther than this in one step (or twice its top speed's step, if more) no agent walks.
+constexpr float kMostInOneStep = 1.0f;
 const float kTargetExtents[3] = {2.0f, 3.0f, 2.0f};
 // How far over and under the mesh's height an agent looks for the floor it stands on: more
 // than the mesh is ever off, less than a table is high.
@@ -155,8 +158,11 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
+    // Others and walls within a few strides are what an agent steers round, and its path is
+    // straightened a few strides ahead: farther costs every frame (the rails and posts of a
+    // doorway cut the mesh into many small polygons) and changes nothing it does.
+    p.collisionQueryRange = p.radius * 8.0f;
+    p.pathOptimizationRange = p.radius * 15.0f;
     // A light push apart: strong separation shoves a crowd off the points its members walk
     // to (each must come within reach of its point), and ten customers then circle one spot.
     p.separationWeight = 0.5f;
@@ -400,6 +406,8 @@ void NavWorld::beginFrame() {
             s.given = now;
         }
     }
+    for (auto& sp : impl_->agents)
+        if (sp->crowdIndex >= 0) sp->stood = toVec3(impl_->crowd->getAgent(sp->crowdIndex)->npos);
     impl_->crowd->update(dt, nullptr);
     const PhysicsWorld* physics = world_.get<PhysicsWorld>();
     for (auto& sp : impl_->agents) {
@@ -407,6 +415,25 @@ void NavWorld::beginFrame() {
         if (s.crowdIndex < 0) continue;
         NavMeshAgent& a = *s.agent;
         const dtCrowdAgent* ag = impl_->crowd->getAgent(s.crowdIndex);
+        // Now and then Detour carries an agent far over the mesh in one step (once in ten hours
+        // of a busy café: 14 m, across the street). Nobody walks that far in a frame: the agent
+        // is put back where it stood and walks on from there.
+        float moved = std::hypot(ag->npos[0] - s.stood.x, ag->npos[2] - s.stood.z);
+        if (moved > std::max(kMostInOneStep, 2.0f * a.speed * dt)) {
+            char m[32];
+            std::snprintf(m, sizeof m, "%.1f", moved);
+            world_.log().warning("NavMeshAgent '" + a.gameObject().path() +
+                                 "': the crowd carried it " + m +
+                                 " m in one step; it walks on from " + describe(s.stood));
+            impl_->crowd->removeAgent(s.crowdIndex);
+            s.crowdIndex = -1;
+            const float back[3] = {s.stood.x, s.stood.y, s.stood.z};
+            dtCrowdAgentParams params = crowdParams(a);
+            s.crowdIndex = impl_->crowd->addAgent(back, &params);
+            s.targetRequested = false;
+            if (s.crowdIndex >= 0 && a.hasDestination_) requestTarget(s, a.destination_);
+            continue;
+        }
         Transform& t = a.transform();
         // The mesh's heights are a voxel's guess (a few tenths off); feet go on the real floor.
         Vec3 feet = toVec3(ag->npos);

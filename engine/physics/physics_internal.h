@@ -134,18 +134,24 @@ struct Penetration {
     float depth = 0;
 };
 
-// One overlapping pair with a trigger, by collider serials (a < b).
+// One overlapping pair with a trigger, by collider serials (a < b), as a step finds it.
+struct FoundPair {
+    uint64_t a = 0, b = 0;
+    ColliderSlot* sa = nullptr;
+    ColliderSlot* sb = nullptr;
+    bool operator<(const FoundPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const FoundPair& o) const { return a == o.a && b == o.b; }
+};
+
+// A pair kept from the step that found it to the step that sees it part, so that each pair
+// makes its weak references once rather than at every step.
 struct TriggerPair {
     uint64_t a = 0, b = 0;
-    ColliderSlot* sa = nullptr;  // the slots, valid while the step that found the pair runs
-    ColliderSlot* sb = nullptr;
-    // Kept from the step that found the pair to the step that sees it part, so that each
-    // pair makes its weak references once rather than at every step.
     Ref<Collider> ca, cb;
     bool entered = false;    // new at the last step
     bool forgotten = false;  // one of its colliders left the world while reports ran
-    bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+    bool operator<(const FoundPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const FoundPair& o) const { return a == o.a && b == o.b; }
 };
 
 struct Impl {
@@ -163,7 +169,10 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
-    bool reporting = false;          // trigger reports are being delivered from `pairs`
+    // Kept between steps for their room only.
+    std::vector<FoundPair> found;
+    std::vector<TriggerPair> nextPairs, parted;
+    bool reporting = false;  // trigger reports are being delivered from `pairs`
     uint64_t nextSerial = 1;
     // Counts the bodies (rigid bodies and walking characters) coming and going, which can
     // change what body any collider belongs to.
@@ -219,8 +228,8 @@ struct Impl {
                                           const Component* ignoreBody) const;
 
     // ---- triggers (physics_triggers.cpp) ----
-    // The pairs overlapping now, sorted, with their serials and slots only.
-    std::vector<TriggerPair> overlappingPairs() const;
+    // The pairs overlapping now, sorted, into `out`.
+    void overlappingPairs(std::vector<FoundPair>& out) const;
     void forgetPairsOf(uint64_t serial);
 };
 

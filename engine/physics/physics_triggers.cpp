@@ -14,10 +14,10 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-std::vector<TriggerPair> Impl::overlappingPairs() const {
+void Impl::overlappingPairs(std::vector<FoundPair>& out) const {
     // Bullet's narrow phase skips trigger pairs (see skipTriggerPairs); the pairs whose bounds
     // meet are tested here on the shapes as placed for this step.
-    std::vector<TriggerPair> out;
+    out.clear();
     btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
     const btBroadphasePairArray& all = cache->getOverlappingPairArray();
     for (int i = 0; i < all.size(); ++i) {
@@ -34,7 +34,6 @@ std::vector<TriggerPair> Impl::overlappingPairs() const {
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 void Impl::forgetPairsOf(uint64_t serial) {
@@ -64,7 +63,7 @@ void tell(Collider& self, Collider& other, Report r) {
     // Index loop: a handler may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->type().hearsTriggers || !c->isActiveAndEnabled()) continue;
         if (!present(&self) || !present(&other)) return;
         switch (r) {
             case Report::Enter:
@@ -83,29 +82,32 @@ void tell(Collider& self, Collider& other, Report r) {
 }  // namespace
 
 void PhysicsWorld::deliverTriggerReports() {
-    std::vector<TriggerPair> now = impl_->overlappingPairs();
-    std::vector<TriggerPair>& before = impl_->pairs;
+    Impl& impl = *impl_;
+    impl.overlappingPairs(impl.found);
+    const std::vector<FoundPair>& now = impl.found;
+    std::vector<TriggerPair>& before = impl.pairs;
+    std::vector<TriggerPair>& next = impl.nextPairs;
+    std::vector<TriggerPair>& exits = impl.parted;
+    next.clear();
+    exits.clear();
     // Pairs that stay keep their references; new ones make theirs; parted ones keep theirs
     // for the exit reports.
-    std::vector<TriggerPair> exits;
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i] < now[j])) {
             exits.push_back(std::move(before[i]));
             ++i;
-        } else if (i == before.size() || now[j] < before[i]) {
-            now[j].ca = now[j].sa->collider;
-            now[j].cb = now[j].sb->collider;
-            now[j].entered = true;
+        } else if (i == before.size() || !(before[i] == now[j])) {
+            next.push_back({now[j].a, now[j].b, now[j].sa->collider, now[j].sb->collider, true});
             ++j;
         } else {
-            now[j].ca = std::move(before[i].ca);
-            now[j].cb = std::move(before[i].cb);
+            next.push_back({now[j].a, now[j].b, std::move(before[i].ca), std::move(before[i].cb)});
             ++i;
             ++j;
         }
     }
-    before = std::move(now);
+    before.swap(next);
+    next.clear();
 
     auto report = [](const TriggerPair& p, Report r) {
         Collider* a = p.ca.get();
@@ -126,6 +128,7 @@ void PhysicsWorld::deliverTriggerReports() {
         if (!pairs[k].entered) report(pairs[k], Report::Stay);
     for (const TriggerPair& p : exits)
         report(p, Report::Exit);
+    exits.clear();
     impl_->reporting = false;
     std::erase_if(pairs, [](const TriggerPair& p) { return p.forgotten; });
     for (TriggerPair& p : pairs)

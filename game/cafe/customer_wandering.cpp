@@ -18,12 +18,55 @@ void CustomerWandering::start() {
         agent->SetDestination(waypoints[currentWaypoint]->transform().position());
 }
 
-void CustomerWandering::update(float) {
+void CustomerWandering::update(float dt) {
     if (!chk) return;
     GamePlayHandler* director = GamePlayHandler::instance.get();
     bool open = director && director->CafeIsOpen;
     currentState = open ? EnemyStates::MovingToDestination : EnemyStates::Patrolling;
     MoveOnWayPoints(currentState == EnemyStates::Patrolling ? waypoints : Inwaypoints);
+    keepGoing(dt);
+}
+
+void CustomerWandering::keepGoing(float dt) {
+    engine::NavMeshAgent* a = agent.get();
+    if (!a) return;
+    // Progress is the walk left getting shorter by a stride's fraction; a new point (or the
+    // other loop's) starts over.
+    constexpr float kProgress = 0.05f;
+    float left = a->hasPath() ? a->remainingDistance() : -1;
+    bool other = a->destination() != headingTo_;
+    headingTo_ = a->destination();
+    if (other || left < 0) best_ = -1;
+    bool nearer = left >= 0 && (best_ < 0 || left < best_ - kProgress);
+    if (nearer) {
+        best_ = left;
+        heldFor_ = 0;
+    } else if (left >= 0) {
+        heldFor_ += dt;
+    }
+    if (goingFor_ >= 0) {
+        goingFor_ -= dt;
+        if (goingFor_ < 0 || left < 0) {
+            a->avoidanceQuality = avoidance_;
+            goingFor_ = -1;
+            heldFor_ = 0;
+        }
+    } else if (heldFor_ > kHeldUp && a->avoidanceQuality > 0 && !giverNearby()) {
+        avoidance_ = a->avoidanceQuality;
+        a->avoidanceQuality = 0;
+        goingFor_ = kGoOwnWay;
+    }
+}
+
+bool CustomerWandering::giverNearby() const {
+    // Two customers face to face both walking their own way would only push at each other:
+    // while one near takes its way, this one keeps stepping round.
+    engine::Vec3 here = transform().position();
+    for (const CustomerWandering* o : world().findComponents<CustomerWandering>())
+        if (o != this && o->goingFor_ >= 0 &&
+            engine::distance(here, o->transform().position()) < kGiversApart)
+            return true;
+    return false;
 }
 
 void CustomerWandering::MoveOnWayPoints(const std::vector<engine::Ref<engine::GameObject>>& route) {

@@ -5,6 +5,7 @@
 #include "game/cafe/clear_garbage.h"
 #include "game/cafe/customer_wandering.h"
 #include "game/cafe/in_cafe.h"
+#include "game/cafe/paired_door_leaf.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void registerCafeTypes(engine::Registry& registry) {
     engine::registerType<CafeDoorOpenByPublic>(registry, "CafeDoorOpenByPublic");
     engine::registerType<CheckExit>(registry, "CheckExit");
     engine::registerType<ClearGarbage>(registry, "ClearGarbage");
+    engine::registerType<PairedDoorLeaf>(registry, "PairedDoorLeaf");
 }
 
 }  // namespace game

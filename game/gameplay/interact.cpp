@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/cafe/paired_door_leaf.h"
 #include "game/gameplay/game_play_handler.h"
 #include "game/gameplay/look_ray.h"
 #include "game/gameplay/scene_links.h"
@@ -24,9 +25,13 @@ void Interact::Interaction() {
     UIManager* ui = UIManager::instance.get();
     GamePlayHandler* director = GamePlayHandler::instance.get();
 
-    if (name == "Door") {
+    auto* pair = target.getComponent<PairedDoorLeaf>();
+    if (name == "Door" || pair) {
         links::playEffect(world(), &AudioClipsSource::DoorOpenCLose);
-        engine::Transform& door = hit->collider->gameObject().transform();
+        engine::GameObject* leaf = &hit->collider->gameObject();
+        // A double door's second leaf follows the first: turning the first turns both.
+        if (pair && pair->leader) leaf = pair->leader.get();
+        engine::Transform& door = leaf->transform();
         float yaw = doorIsShut(door.localRotation()) ? kDoorOpenYaw : kDoorShutYaw;
         door.setEulerAngles(engine::Vec3{kDoorPitch, yaw, kDoorRoll});
     } else if (name == "Painter") {

@@ -3,7 +3,8 @@
 // exact object name, in a fixed order; a few names act only in one level. Things are known
 // by their names alone.
 //
-//   "Door"                       turn the door between its two authored positions
+//   "Door"                       turn the door between its two authored positions; the
+//                                café's second leaf (a PairedDoorLeaf) turns it too
 //   "Painter" / "Artist"         the texture shop / the painting shop
 //   "Carade", "X8", "HeatC11"    get into that car
 //   "My Keyboard"                the online store

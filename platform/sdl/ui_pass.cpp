@@ -104,8 +104,8 @@ void UiPass::plain(const engine::Rect& r, engine::Color c, bool clipped, const e
         quad(r, solidUv_, c, false);
         return;
     }
-    setState(whiteTexture_, clipped, clip);
-    solidUv_ = {0.5f, 0.5f, 0, 0};
+    setState(atlas_.texture(), clipped, clip);
+    solidUv_ = atlas_.solid();
     quad(r, solidUv_, c, false);
 }
 
@@ -122,7 +122,7 @@ void UiPass::quad(const engine::Rect& r, const engine::Rect& uv, engine::Color c
     verts_.insert(verts_.end(), {a, b, d, a, d, e});
 }
 
-void UiPass::radial(const engine::UiDrawItem& item, bool flipV) {
+void UiPass::radial(const engine::UiDrawItem& item, const engine::Rect& uv, bool flipV) {
     // A fan from the centre, sweeping fill * 360 degrees from the origin side, with the
     // rectangle's corners as extra points so the edges stay straight.
     const engine::Rect& r = item.rect;
@@ -152,8 +152,8 @@ void UiPass::radial(const engine::UiDrawItem& item, bool flipV) {
     angles.push_back(sweep);
     std::sort(angles.begin(), angles.end());
     auto vert = [&](engine::Vec2 p) {
-        float u = item.uv.x + (p.x - r.x) / std::max(r.width, 1e-6f) * item.uv.width;
-        float v = item.uv.y + (p.y - r.y) / std::max(r.height, 1e-6f) * item.uv.height;
+        float u = uv.x + (p.x - r.x) / std::max(r.width, 1e-6f) * uv.width;
+        float v = uv.y + (p.y - r.y) / std::max(r.height, 1e-6f) * uv.height;
         if (flipV) v = 1 - v;
         return Vertex{p.x, p.y, u, v, item.color.r, item.color.g, item.color.b, item.color.a};
     };
@@ -255,14 +255,20 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
             continue;
         }
         bool flip = item.texture && item.texture->isRenderTarget();
-        GLuint tex = textures.texture(item.texture, GlTextures::Sampling::Plain);
-        if (tex != texture_)
-            solidUv_ = item.texture ? engine::Rect{} : engine::Rect{0.5f, 0.5f, 0, 0};
-        setState(tex, item.clipped, item.clip);
+        engine::Rect uv = item.uv;
+        if (!item.texture || atlas_.map(*item.texture, item.uv, uv)) {
+            if (!item.texture) uv = atlas_.solid();
+            if (texture_ != atlas_.texture()) solidUv_ = atlas_.solid();
+            setState(atlas_.texture(), item.clipped, item.clip);
+        } else {
+            GLuint tex = textures.texture(item.texture, GlTextures::Sampling::Plain);
+            if (tex != texture_) solidUv_ = engine::Rect{};
+            setState(tex, item.clipped, item.clip);
+        }
         if (item.kind == engine::UiDrawItem::Kind::RadialFill)
-            radial(item, flip);
+            radial(item, uv, flip);
         else
-            quad(item.rect, item.uv, item.color, flip);
+            quad(item.rect, uv, item.color, flip);
     }
     flush();
     // One upload for the whole UI, then a draw per batch.

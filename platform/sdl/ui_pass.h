@@ -10,6 +10,7 @@
 #include "platform/sdl/font.h"
 #include "platform/sdl/gl.h"
 #include "platform/sdl/gl_textures.h"
+#include "platform/sdl/ui_atlas.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ class UiPass {
         float r, g, b, a;
     };
     void quad(const engine::Rect& r, const engine::Rect& uv, engine::Color c, bool flipV);
-    void radial(const engine::UiDrawItem& item, bool flipV);
+    void radial(const engine::UiDrawItem& item, const engine::Rect& uv, bool flipV);
     void text(const engine::UiDrawItem& item);
     void flush();
     void setState(GLuint texture, bool clipped, const engine::Rect& clip);
@@ -55,6 +56,7 @@ class UiPass {
     engine::Rect clip_;
     std::map<const FontAtlas*, GLuint> atlases_;
     GLuint whiteTexture_ = 0;
+    UiAtlas atlas_;
 };
 
 }  // namespace platform

@@ -112,5 +112,21 @@ TEST_F(Walker, WalksItsOutdoorLoopOverTheMesh) {
     EXPECT_LE(std::hypot(at.x - 8, at.z + 10), 0.6f);
 }
 
+TEST_F(Walker, ACustomerHeldUpWalksItsOwnWayForAMomentThenStepsRoundOthersAgain) {
+    auto* w = customer({0, 0, -20}, {{0, 0, -10}, {8, 0, -10}}, {}, true);
+    auto* agent = w->gameObject().getComponent<engine::NavMeshAgent>();
+    agent->avoidanceQuality = 2;
+    seconds(1);
+    EXPECT_EQ(agent->avoidanceQuality, 2) << "walking freely, it keeps stepping round others";
+    agent->speed = 0;               // held where it stands, its path still ahead of it
+    seconds(game::kHeldUp + 0.5f);  // it slows to a stop first
+    EXPECT_EQ(agent->avoidanceQuality, 0);
+    seconds(game::kGoOwnWay);
+    EXPECT_EQ(agent->avoidanceQuality, 2);
+    agent->speed = 2;
+    seconds(game::kHeldUp + 0.1f);
+    EXPECT_EQ(agent->avoidanceQuality, 2) << "getting nearer again, it needs no way of its own";
+}
+
 }  // namespace
 }  // namespace gameplay_test

@@ -83,6 +83,20 @@ TEST(WindowShots, EachLevelsOpeningAndEachBuilding) {
             if (c == ' ') c = '_';
         shot("at-" + name);
     }
+    // The café's double door from the pavement where customers turn in: shut, then open.
+    auto from = [&](const char* point) {
+        driver.handleLine(R"({"cmd": "goto", "path": ")" + std::string(point) + "\"}");
+        driver.handleLine(R"({"cmd": "step", "frames": 5})");
+    };
+    driver.handleLine(R"({"cmd": "look", "path": "Town/Cafe/DoorHinge/Door"})");
+    from("Waypoints/In2");
+    shot("at-Cafe_Door");
+    driver.handleLine(R"({"cmd": "look", "path": "Town/Cafe/DoorHinge/Door"})");
+    driver.handleLine(R"({"cmd": "step", "frames": 2})");  // the interact button lights up
+    EXPECT_NE(driver.handleLine(R"({"cmd": "interact"})").find("InteractButton"),
+              std::string::npos);
+    from("Waypoints/In2");
+    shot("at-Cafe_Door_Open");
 }
 
 }  // namespace

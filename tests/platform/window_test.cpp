@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -159,7 +160,7 @@ TEST_F(Window, AMapIsRedrawnOnlyWhenWhatItShowsChanges) {
     auto& stats = app->world().get<engine::RenderSystem>()->stats();
     auto frame = [&] {
         // Past the map's shortest interval between redraws.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         app->frame(1.0 / 60);
         return stats.textureViews;
     };
@@ -170,6 +171,63 @@ TEST_F(Window, AMapIsRedrawnOnlyWhenWhatItShowsChanges) {
     EXPECT_EQ(frame(), 0);
     app->world().find("MapCam")->getComponent<engine::Minimap>()->height = 25;
     EXPECT_EQ(frame(), 1) << "the map's camera moved";
+}
+
+// Four colours in the quarters of a 64-pixel picture, drawn 256 pixels wide at the screen's
+// top left: each quarter keeps its colour through the UI's shared texture, right to the
+// picture's edges, and the picture next to it is not bled into.
+TEST_F(Window, PicturesInTheUiKeepTheirColoursToTheirEdges) {
+    platform_tests::copyGameAssets(assets);
+    std::vector<unsigned char> px;
+    const unsigned char quarter[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const unsigned char* c = quarter[(y / 32) * 2 + x / 32];
+            px.insert(px.end(), {c[0], c[1], c[2], 255});
+        }
+    std::string file;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
+                                                   static_cast<size_t>(size));
+        },
+        &file, 64, 64, 4, px.data(), 64 * 4);
+    assets.write("textures/quarters.png", file);
+    assets.write("scenes/MainMenu.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera",
+         "backgroundColor": "#000000"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+       "children": [
+        {"name": "Quarters", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+           "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [256, 256]},
+           {"type": "Image", "sprite": "textures/quarters.png"}]},
+        {"name": "White", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+           "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [256, 0],
+           "sizeDelta": [64, 64]}, {"type": "Image", "color": "#ffffff"}]}]}]})");
+    auto app = start(assets.path());
+    ASSERT_TRUE(app);
+    cafe::Driver driver(*app);
+    command(driver, R"({"cmd": "step", "frames": 2})");
+    std::string shot = out.path() + "/quarters.png";
+    command(driver, R"({"cmd": "screenshot", "file": ")" + shot + "\"}");
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(img);
+    // The reference layout is 1280x720, the window too: one unit is one pixel.
+    struct Probe {
+        int x, y, quarter;
+    } probes[] = {{64, 64, 0},  {192, 64, 1},  {64, 192, 2}, {192, 192, 3},
+                  {0, 0, 0},    {255, 0, 1},   {0, 255, 2},  {255, 255, 3},
+                  {125, 64, 0}, {130, 192, 3}, {64, 125, 0}, {192, 130, 3}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const unsigned char* at = img + (p.y * w + p.x) * 3;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(at[c], quarter[p.quarter][c], 70);
+    }
+    const unsigned char* white = img + (32 * w + 290) * 3;
+    EXPECT_GT(white[0] + white[1] + white[2], 3 * 245);
+    stbi_image_free(img);
 }
 
 TEST_F(Window, ClosingTheWindowQuitsCleanly) {

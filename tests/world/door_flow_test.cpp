@@ -1,7 +1,9 @@
 // The café's door as its customers use it: in level 8 with every PC and console bought (ten
-// customers) and the café open, for five game minutes, nobody goes two seconds without getting
-// nearer the point they walk to, everyone goes round the loop through the café, and their
-// feet stay on the floor. The ten-hour figure is bench/gameplay/door_flow_bench.cpp.
+// customers) and the café open, for five game minutes, nobody goes a second and a half without
+// getting nearer the point they walk to (in by one half of the double door and out by the
+// other, nobody meets anyone head on), everyone goes round the loop through the café time and
+// again, and their feet stay on the floor. The ten-hour figure is
+// bench/gameplay/door_flow_bench.cpp.
 #include <gtest/gtest.h>
 
 #include "tests/support/customer_flow.h"
@@ -25,9 +27,9 @@ TEST_F(ShippedTown, TenCustomersFlowThroughTheCafeDoor) {
         flow.sample(1.0 / 60);
     }
     const auto* worst = flow.worstWalker();
-    EXPECT_LE(flow.worstStall(), 2.0) << worst->object->path() << " at " << worst->worstAt.x << ", "
+    EXPECT_LE(flow.worstStall(), 1.5) << worst->object->path() << " at " << worst->worstAt.x << ", "
                                       << worst->worstAt.z << " until " << worst->worstEnd << " s";
-    EXPECT_GE(flow.fewestReached(), 16) << "two laps each at least";
+    EXPECT_GE(flow.fewestReached(), 40) << "five laps each at least";
     EXPECT_LT(flow.worstFeet(), 0.02f);
 }
 

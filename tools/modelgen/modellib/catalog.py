@@ -87,7 +87,7 @@ def _all():
         _block("box_small", fu.cardboard_box, (0.5, 0.5, 0.5)),
         _block("paint_bucket", fu.paint_bucket, (0.3, 0.4, 0.3)),
         _block("ladder", fu.ladder, (0.5, 2.4, 0.1)),
-        static("cafe_door", fixtures.door(2.2, 2.45)),
+        static("cafe_door", fixtures.door(2.6, 2.45)),
         static("window", fixtures.window()),
     ]
     bags = ("#7e57c2", "#26a69a", "#ef6c00", "#ec407a", "#5c6bc0")

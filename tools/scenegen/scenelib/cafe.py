@@ -1,8 +1,8 @@
 """The gaming café: its four decorable surfaces, walls, door, sign board, volumes, and the
 interior with everything the player can buy, use or sweep.
 
-The café stands north of Main Street, x from 10 to 34, z from 10 to 28; its door is in the
-front (south) wall at x 19.2 to 20.8.
+The café stands north of Main Street, x from 10 to 34, z from 10 to 28; its double door is in
+the front (south) wall at x 17.4 to 22.8.
 """
 from .core import box, capsule, comp, mesh, obj, prefab
 from .models import drawn_by, model, model_override, modelled
@@ -10,7 +10,16 @@ from .town import FLOOR_TOP, TEX, WALL, block, marker, quad
 
 X0, X1, Z0, Z1 = 10.0, 34.0, 10.0, 28.0
 HEIGHT = 3.8
-DOOR_X0, DOOR_X1, DOOR_H = 19.0, 21.6, 2.5
+DOOR_X0, DOOR_X1, DOOR_H = 17.4, 22.8, 2.5
+# A post splits the doorway down its middle, and low rails run on from it into the café and out
+# over the pavement: customers go in by the west half and out by the east one, so the two
+# streams never meet. The navigation mesh keeps about 0.9 m clear of walls, so each half is
+# 2.6 m wide: room for one customer to step round another.
+POST_X, POST_W = (DOOR_X0 + DOOR_X1) / 2, 0.2
+LEAF_W = (DOOR_X1 - DOOR_X0 - POST_W) / 2
+IN_X = (DOOR_X0 + POST_X - POST_W / 2) / 2   # the middle of the way in
+OUT_X = (POST_X + POST_W / 2 + DOOR_X1) / 2  # the middle of the way out
+RAIL_IN_END, RAIL_OUT_END = 13.8, 8.0         # how far the rails reach in and out
 WALL_COL = "#e8d5b5"
 MY_TEX = "textures/MyTexture/"
 
@@ -58,19 +67,43 @@ def walls():
               WALL_COL),
         block("Lintel", ((DOOR_X0 + DOOR_X1) / 2, (DOOR_H + h) / 2, wz),
               (DOOR_X1 - DOOR_X0, h - DOOR_H, t), WALL_COL),
+        block("DoorPost", (POST_X, DOOR_H / 2, wz), (POST_W, DOOR_H, t), WALL_COL),
+    ])
+
+
+def rail(name, z0, z1, floor_y):
+    """A waist-high rail along the doorway's middle from z0 to z1: posts with a top and a
+    middle bar, and one collider over it all (the navigation mesh keeps clear of it)."""
+    length, cz = abs(z1 - z0), (z0 + z1) / 2
+    n = max(2, int(length / 1.2) + 1)
+    metal = "#8d8d8d"
+    parts = [block("Post%d" % i, (0, 0.5, -length / 2 + 0.03 + i * (length - 0.06) / (n - 1)),
+                   (0.06, 1.0, 0.06), metal, collider=False) for i in range(n)]
+    parts += [block("Top", (0, 1.0, 0), (0.08, 0.06, length), "#5d4037", collider=False),
+              block("Bar", (0, 0.5, 0), (0.03, 0.03, length), metal, collider=False)]
+    return obj(name, pos=(POST_X, floor_y, cz), comps=[box((0.1, 1.05, length), (0, 0.525, 0))],
+               children=parts)
+
+
+def divider():
+    return obj("DoorDivider", children=[
+        rail("RailIn", Z0 + WALL, RAIL_IN_END, FLOOR_TOP),
+        rail("RailOut", RAIL_OUT_END, Z0, 0.0),
     ])
 
 
 def door():
-    """The front door. Its hinge is turned a quarter about the vertical so that the door's two
-    positions are the orientations the interaction and the door volume give it: closed
-    (-90.00001, 0, 270) across the doorway, open (-90.00001, 270, 270) swung into the café.
-    In the door's own frame y runs along its width and z up its height. A kinematic body
-    keeps the door out of the navigation mesh's obstacles (customers walk through the
-    doorway) while it still blocks the walking character. The door's model (2.2 by 2.45,
-    hinge edge at its origin, standing up its y) is turned into the door's frame."""
-    w, h = DOOR_X1 - DOOR_X0, DOOR_H - 0.05
-    return obj("DoorHinge", pos=(DOOR_X0, FLOOR_TOP, Z0 + WALL / 2), rot=(0, 90, 0), children=[
+    """The front door's two leaves, each from its jamb to the post. The west leaf is the
+    door the game turns: its hinge is turned a quarter about the vertical so that the door's
+    two positions are the orientations the interaction and the door volume give it: closed
+    (-90.00001, 0, 270) across its half of the doorway, open (-90.00001, 270, 270) swung into
+    the café. In the door's own frame y runs along its width and z up its height. The east
+    leaf follows it, swinging into the café the other way. Kinematic bodies keep the leaves
+    out of the navigation mesh's obstacles (customers walk through the doorway) while they
+    still block the walking character. The door's model (hinge edge at its origin, standing
+    up its y) is turned into each leaf's frame."""
+    w, h = LEAF_W, DOOR_H - 0.05
+    west = obj("DoorHinge", pos=(DOOR_X0, FLOOR_TOP, Z0 + WALL / 2), rot=(0, 90, 0), children=[
         obj("Door", rot=(270, 270, 270), layer="ThingToDisplay", comps=[
             box((0.08, w, h), (0, w / 2, h / 2)),
             comp("Rigidbody", isKinematic=True, useGravity=False),
@@ -78,6 +111,16 @@ def door():
             obj("DoorPanel", rot=(0, 90, 90), comps=[model("cafe_door")]),
         ]),
     ])
+    east = obj("DoorHingeEast", pos=(DOOR_X1, FLOOR_TOP, Z0 + WALL / 2), children=[
+        obj("DoorEast", layer="ThingToDisplay", comps=[
+            box((w, h, 0.08), (-w / 2, h / 2, 0)),
+            comp("Rigidbody", isKinematic=True, useGravity=False),
+            comp("PairedDoorLeaf", leader="Town/Cafe/DoorHinge/Door", openYaw=90),
+        ], children=[
+            obj("DoorPanel", rot=(0, 180, 0), comps=[model("cafe_door")]),
+        ]),
+    ])
+    return [west, east]
 
 
 def sign_board():
@@ -91,7 +134,8 @@ def sign_board():
                     quad("FaceOpen", (0, 0, 0.035), (1.6, 0.9), "textures/ui/cafe_open.png",
                          rot=(0, 180, 0)),
                 ])
-    return obj("CafeDoorSign", pos=(23.6, FLOOR_TOP, 8.7), active=False, children=[
+    # West of the door, where no customer walks: they come in from the east and go back east.
+    return obj("CafeDoorSign", pos=(14.8, FLOOR_TOP, 8.7), active=False, children=[
         block("PostLeft", (-0.7, 0.9, 0), (0.08, 1.8, 0.08), "#3e2723"),
         block("PostRight", (0.7, 0.9, 0), (0.08, 1.8, 0.08), "#3e2723"),
         board,
@@ -197,8 +241,8 @@ def logo():
 
 def broom():
     """The broom to pick up in the cleaning level (level 2 switches it on), leaning by the
-    door on the side it does not swing to."""
-    return obj("Broom", pos=(DOOR_X1 + 0.7, FLOOR_TOP, Z0 + WALL + 0.45), active=False, layer="ThingToDisplay",
+    door just past where its west leaf stands open."""
+    return obj("Broom", pos=(DOOR_X0 - 0.5, FLOOR_TOP, Z0 + WALL + 0.45), active=False, layer="ThingToDisplay",
                tag="Interactable", comps=[box((0.5, 1.5, 0.5), (0, 0.75, 0))], children=[
                    # Leaning a little toward the wall behind it.
                    obj("Stick", rot=(0, 0, 6), comps=[model("broom")]),
@@ -284,10 +328,11 @@ def cafe(starts):
               Z1 - Z0 + 0.4), "#ffffff", TEX + "roof.png", (6, 4.5), collider=False),
         quad("Sign", (22, 3.35, Z0 - 0.04), (4.8, 1.2), TEX + "sign_cafe.png"),
         drawn_by(quad("Window1", (13.2, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
-        drawn_by(quad("Window2", (16.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
+        drawn_by(quad("Window2", (15.6, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
         drawn_by(quad("Window3", (26.0, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
         drawn_by(quad("Window4", (30.4, 1.7, Z0 - 0.02), (1.6, 1.5), TEX + "window.png"), "window"),
-        door(),
+    ] + door() + [
+        divider(),
         obj("DoorVolume", pos=((DOOR_X0 + DOOR_X1) / 2, 1.25, 8.9), comps=[
             box((DOOR_X1 - DOOR_X0 + 0.4, 2.5, 2.0), trigger=True), comp("CafeDoorOpenByPublic")]),
         obj("InCafe", pos=((X0 + X1) / 2, HEIGHT / 2, (Z0 + Z1) / 2), comps=[
@@ -302,8 +347,9 @@ def cafe(starts):
 
 # Litter: rows across the café floor, clear of the furniture (scenegen checks every piece
 # lies on the floor, outside furniture and within a broom's reach of the door's side), the
-# first row past the open door's edge so that nobody sweeps into the corner behind it.
-LITTER_ROWS = (13.4, 16.6, 19.8, 23.0)
+# first row past the open doors' edges and the end of the rail between them, so that nobody
+# sweeps into a corner behind them.
+LITTER_ROWS = (14.6, 17.0, 19.8, 23.0)
 LITTER_COLUMNS = (15.2, 17.4, 19.6, 21.8, 24.2, 26.6)
 
 
@@ -330,4 +376,4 @@ def litter_problems(objects):
     """What is wrong with where the litter lies, as texts (none when all is well)."""
     from .placement import check_litter
     return check_litter(objects, (X0 + WALL, X1 - WALL, Z0 + WALL, Z1 - WALL),
-                        ((DOOR_X0 + DOOR_X1) / 2, Z0 + WALL + 0.5), FLOOR_TOP)
+                        (IN_X, Z0 + WALL + 0.5), FLOOR_TOP)

@@ -1,5 +1,5 @@
 """The player's walking character and the café's customers with their two loops."""
-from .cafe import DOOR_X0
+from .cafe import IN_X, OUT_X
 from .core import box, comp, obj, prefab
 from .models import model, model_override
 
@@ -32,17 +32,24 @@ def player():
 # The outdoor loop along both pavements of Main Street, and the loop through the café. Both
 # have eight points, so a customer's one index means the same stretch on either loop. The
 # café loop is a ring, never a there-and-back: customers go in by the west half of the
-# doorway and come out by its east half, and walk the pavement west on its road side and
-# east on its shop side, so no two ever meet head on in the door. Each point has neighbours
-# to either side (lanes), and customers take the five lanes in turn, so ten of them walking
-# close together never crowd one spot: no two customers close to each other ever head for
-# the same point.
+# doorway and come out by its east half (a rail between them), walk east along the shop side
+# of the pavement, turn at its east end by two points (one to arrive at, one to leave from)
+# onto its road side and walk back west to the way in, so no two ever meet head on. Each
+# point has neighbours to either side (lanes), laid across the way customers walk through
+# it, and customers take the five lanes in turn, so ten of them walking close together never
+# crowd one spot or queue for it: no two customers close to each other ever head for the
+# same point.
 OUTDOOR = [(36, 6.5, (0, 0.7)), (22, 6.5, (0, 0.7)), (4, 6.5, (0, 0.7)), (-12, 6.5, (0.7, 0)),
            (-12, -6.5, (0.7, 0)), (4, -6.5, (0, 0.7)), (22, -6.5, (0, 0.7)),
            (36, -6.5, (0.7, 0))]
-THROUGH_CAFE = [(34.5, 6.6, (0.8, 0)), (28, 5.4, (0.9, 0)), (DOOR_X0 + 0.5, 5.6, (0, 0.7)),
-                (DOOR_X0 + 0.5, 13.4, (0, 0.8)), (15.5, 19.0, (0.6, 0.6)), (21.5, 24.5, (0.8, 0)),
-                (25.5, 15.0, (0.6, -0.6)), (22.2, 13.0, (0.7, 0))]
+THROUGH_CAFE = [(34.0, 8.2, (0.4, 0.4)),        # out of the café, at the pavement's east end
+                (33.0, 5.0, (0.4, -0.4)),       # turned onto its road side
+                (IN_X - 1.1, 5.6, (0.3, -0.3)),  # before the way in, west of its mouth
+                (IN_X - 0.8, 15.0, (0.5, 0)),   # past the rail, inside
+                (15.5, 19.0, (0.7, 0)),         # by the PCs
+                (21.5, 24.5, (0.2, 0.8)),       # at the back
+                (25.5, 15.0, (0.7, -0.35)),     # by the lounge
+                (OUT_X + 0.6, 14.4, (0.4, -0.3))]  # before the way out
 # Lanes: the point itself, then neighbours half a step and a step to either side.
 LANES = (("", 0), ("L", -0.5), ("R", 0.5), ("LL", -1), ("RR", 1))
 
