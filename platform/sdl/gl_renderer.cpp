@@ -96,19 +96,21 @@ void GlRenderer::drawFrame(engine::World& world) {
     for (engine::Camera* c : rs->cameras()) {
         const engine::Texture* target = c->targetTexture.get();
         if (!target || !target->isRenderTarget()) continue;
-        // A map needs no more than 60 or so pictures a second: above 120 frames a second,
-        // every other frame keeps the last one.
+        // A map needs no more than 60 pictures a second, whatever the frame rate: the frames
+        // between keep the last one.
+        constexpr std::chrono::microseconds kMapPeriod(16667);
         auto now = std::chrono::steady_clock::now();
-        auto last = lastTargetDraw_.find(target);
-        if (last != lastTargetDraw_.end() && now - last->second < std::chrono::microseconds(8000))
-            continue;
+        auto due = nextTargetDraw_.find(target);
+        if (due != nextTargetDraw_.end() && now < due->second) continue;
         if (!textures_.bindTarget(*target)) continue;
         GLint fbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
         if (scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
                         static_cast<GLuint>(fbo), kMapSmallest, true)) {
             ++rs->stats().textureViews;
-            lastTargetDraw_[target] = now;
+            // On the beat when keeping up; a period from now when behind it.
+            auto& next = nextTargetDraw_[target];
+            next = now - next < kMapPeriod ? next + kMapPeriod : now + kMapPeriod;
         }
     }
 

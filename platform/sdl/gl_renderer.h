@@ -41,8 +41,8 @@ class GlRenderer final : public engine::Renderer {
     int offW_ = 0, offH_ = 0, offSamples_ = -1;
     int maxSamples_ = 0;
     int width_ = 0, height_ = 0;
-    // When each texture camera's view was last redrawn.
-    std::map<const engine::Texture*, std::chrono::steady_clock::time_point> lastTargetDraw_;
+    // When each texture camera's view may be redrawn next.
+    std::map<const engine::Texture*, std::chrono::steady_clock::time_point> nextTargetDraw_;
 };
 
 }  // namespace platform
