@@ -149,6 +149,11 @@ void GlRenderer::drawFrame(engine::World& world) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    // The scene's programs are built on first use: a failure shows up here, once.
+    if (std::string why; !sceneErrorLogged_ && !scene_.ok(why)) {
+        world.log().error("The renderer could not start: " + why);
+        sceneErrorLogged_ = true;
+    }
     drawTitleCard(world, w, h);
     if (auto* ui = world.get<engine::UiSystem>()) ui_.draw(ui->buildDrawList(), textures_, w, h);
 }

@@ -36,6 +36,7 @@ class GlRenderer final : public engine::Renderer {
     UiPass ui_;
     ShaderWarmup warmup_;
     int64_t frames_ = 0;
+    bool sceneErrorLogged_ = false;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0;
     int offW_ = 0, offH_ = 0, offSamples_ = -1;

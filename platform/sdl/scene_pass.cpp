@@ -11,8 +11,8 @@
 namespace platform {
 
 ScenePass::ScenePass() {
-    // The rest are built when first needed: start-up (the menu) compiles only this one.
-    ready_ = lit_.build(false, false, error_);
+    // Every program is built when first needed: the menus draw no 3D world, so the first
+    // frame compiles none of them.
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &blobVao_);
     glGenBuffers(1, &blobQuad_);
@@ -38,6 +38,14 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::ok(std::string& error) const {
     error = error_;
+    return ready_;
+}
+
+bool ScenePass::ensureLit() {
+    if (!triedLit_) {
+        triedLit_ = true;
+        ready_ = lit_.build(false, false, error_);
+    }
     return ready_;
 }
 
@@ -221,19 +229,19 @@ std::string ScenePass::signature(engine::RenderSystem& rs, const engine::Camera&
 bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
                      int width, int height, Shadows shadows, GLuint framebuffer, float minPixels,
                      bool keepIfUnchanged) {
-    if (!ready_) {
+    if (ready_) list_.collect(rs, cam, geometry_, height, minPixels);
+    if (!ready_ || (!list_.batches.empty() && !ensureLit())) {
         glViewport(0, 0, width, height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return true;
     }
-    list_.collect(rs, cam, geometry_, height, minPixels);
     return drawCollected(rs, cam, textures, width, height, shadows, framebuffer, keepIfUnchanged);
 }
 
 void ScenePass::drawList(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
                          DrawList list, int width, int height, Shadows shadows,
                          GLuint framebuffer) {
-    if (!ready_) return;
+    if (!ready_ || (!list.batches.empty() && !ensureLit())) return;
     list_ = std::move(list);
     drawCollected(rs, cam, textures, width, height, shadows, framebuffer, false);
 }

@@ -48,6 +48,7 @@ class ScenePass {
     bool drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
                        int width, int height, Shadows shadows, GLuint framebuffer,
                        bool keepIfUnchanged);
+    bool ensureLit();
     void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
@@ -61,7 +62,8 @@ class ScenePass {
                           int height, Shadows shadows) const;
 
     std::string error_;
-    bool ready_ = false;
+    bool ready_ = true;  // false once the plain lit program has failed to build
+    bool triedLit_ = false;
     bool triedTextured_ = false, triedSkinned_ = false, triedDepth_ = false, triedBlob_ = false;
     GpuGeometry geometry_;
     DrawList list_;
