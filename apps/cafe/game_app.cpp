@@ -18,11 +18,11 @@ namespace cafe {
 
 namespace {
 
-// The pictures of the scenes every start shows first, as the asset store will name them.
-std::vector<std::string> firstImages(std::string root) {
+// The pictures the scenes name, as the asset store will name them.
+std::vector<std::string> imagesOf(std::string root, std::initializer_list<const char*> scenes) {
     if (!root.empty() && root.back() != '/') root += '/';
     std::vector<std::string> out;
-    for (const char* scene : {game::kStartupScene, "MainMenu"})
+    for (const char* scene : scenes)
         if (auto text = engine::readFile(root + "scenes/" + scene + ".json"))
             for (const auto& name : engine::imagesNamedIn(*text))
                 if (name.front() != '/') out.push_back(root + name);
@@ -83,7 +83,9 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
         return nullptr;
     }
     // The first scenes' pictures decode on a spare thread while the window opens.
-    auto ahead = std::make_shared<engine::TexturePrefetch>(firstImages(cfg.assetsRoot));
+    auto ahead = std::make_shared<engine::TexturePrefetch>(
+        imagesOf(cfg.assetsRoot, {game::kStartupScene, "MainMenu"}));
+    app->ahead_ = ahead;
 
     if (options.headless) {
         app->platform_ = platform::createHeadlessPlatform();
@@ -163,6 +165,11 @@ bool GameApp::frame(double realSeconds) {
     if (closed_) return false;
     world_->step(realSeconds);
     platform_->render(*world_);
+    if (!nextImagesAsked_) {
+        // The menu is up: the pictures of the way into play decode while it is looked at.
+        nextImagesAsked_ = true;
+        ahead_->add(imagesOf(world_->assets().root(), {"Loading", "GamePlay"}));
+    }
     return !quitRequested();
 }
 

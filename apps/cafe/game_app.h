@@ -9,6 +9,10 @@
 #include "engine/core/world.h"
 #include "platform/platform.h"
 
+namespace engine {
+class TexturePrefetch;
+}
+
 namespace cafe {
 
 class GameApp {
@@ -35,6 +39,8 @@ class GameApp {
     std::unique_ptr<engine::Registry> registry_;
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<engine::World> world_;
+    std::shared_ptr<engine::TexturePrefetch> ahead_;
+    bool nextImagesAsked_ = false;
     bool closed_ = false;
 };
 

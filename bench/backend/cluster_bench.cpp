@@ -323,9 +323,13 @@ void BM_ScaleOut(benchmark::State& state) {
                 state.counters[side.name + "_postgres_cores"] = side.pgCpu / side.seconds;
                 state.counters[side.name + "_haproxy_cores"] = side.proxyCpu / side.seconds;
                 state.counters[side.name + "_client_cores"] = side.clientCpu / side.seconds;
-                // What each write costs the database: its CPU, and the transactions it commits.
+                // What each write costs: the database's CPU and the transactions it commits, the
+                // instances' CPU (all of them) and the load balancer's.
                 double writes = std::max<double>(1, static_cast<double>(side.latencies.count()));
                 state.counters[side.name + "_postgres_us_per_write"] = side.pgCpu * 1e6 / writes;
+                state.counters[side.name + "_instance_us_per_write"] =
+                    side.instanceCpu * 1e6 / writes;
+                state.counters[side.name + "_haproxy_us_per_write"] = side.proxyCpu * 1e6 / writes;
                 state.counters[side.name + "_commits_per_write"] = side.commits / writes;
             }
             state.counters["ratio"] = state.counters["three_writes_per_s"] /

@@ -178,8 +178,10 @@ LoadBalancer::LoadBalancer(const std::string& dir, const std::vector<int>& ports
         // As scripts/backend-cluster.sh writes it (retries, checks; one thread for each core
         // it may run on), but connecting from `source`, so that the benchmark may also reach
         // an instance straight from 127.0.0.1 without a PROXY header.
-        c << "global\n  maxconn 4096\n"
-             "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
+        c << "global\n  maxconn 4096\n";
+        // More settings to try, one a line: global ones (nbthread, tune.*) here.
+        if (const char* more = std::getenv("CAFE_BENCH_PROXY_GLOBAL")) c << "  " << more << "\n";
+        c << "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
              "  timeout server 10s\n  timeout http-keep-alive 5s\n  timeout check 2s\n"
              "  retries 3\n  option redispatch 1\n"
              "  retry-on conn-failure empty-response\n"
@@ -191,6 +193,8 @@ LoadBalancer::LoadBalancer(const std::string& dir, const std::vector<int>& ports
              "  default-server check inter 1s fall 2 rise 1"
           << (source.empty() ? "" : " send-proxy-v2") << "\n";
         if (!source.empty()) c << "  source " << source << "\n";
+        // And the instances' section.
+        if (const char* more = std::getenv("CAFE_BENCH_PROXY_BACKEND")) c << "  " << more << "\n";
         for (size_t i = 0; i < ports.size(); ++i)
             c << "  server i" << i << " 127.0.0.1:" << ports[i] << "\n";
     }

@@ -40,6 +40,7 @@ struct Game {
     std::unique_ptr<cafe::Driver> driver;
     std::string error;
     double firstLoadMs = 0;  // GamePlay's first load and first drawn frame, models read
+    double menuWorstMs = 0;  // the slowest menu frame before it (the shader warm-up's)
 
     Game() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -66,6 +67,17 @@ struct Game {
                        "Painting5", "Painting6", "Painting7"};
         r.Cars = {"X8", "HeatC11"};
         game::GameManager::instance->Level = 8;
+        // The main menu shows for two seconds first, as it does before any player has
+        // picked a level.
+        for (int i = 0; i < 120; ++i) {
+            auto f0 = std::chrono::steady_clock::now();
+            frames(1);
+            glFinish();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0)
+                    .count();
+            if (i > 0) menuWorstMs = std::max(menuWorstMs, ms);
+        }
         auto t0 = std::chrono::steady_clock::now();
         game::GameManager::instance->ChangeScene("GamePlay");
         frames(1);  // the first drawn frame reads and uploads the models
@@ -209,7 +221,9 @@ namespace {
 
 // GamePlay loaded in the window with its models: the scene itself, then its first drawn
 // frame, which sends the models it shows to the GPU. `first_ms` is the run's first load,
-// which also reads the model files (the timed ones find them cached). The budget: 100 ms.
+// after two seconds of the main menu, which also reads the model files (the timed ones find
+// them cached); `menu_worst_ms` the slowest of those menu frames after the first. The
+// budget: 100 ms.
 void gamePlayLoadInWindow(benchmark::State& state) {
     Game& g = game();
     if (!g.app) return state.SkipWithError(g.error.c_str());
@@ -221,6 +235,7 @@ void gamePlayLoadInWindow(benchmark::State& state) {
         glFinish();
     }
     state.counters["first_ms"] = g.firstLoadMs;
+    state.counters["menu_worst_ms"] = g.menuWorstMs;
     state.counters["rss_mb"] = residentMb();
 }
 BENCHMARK(gamePlayLoadInWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

@@ -186,6 +186,10 @@ TypeInfo& registerType(Registry& registry, std::string name) {
     info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)(float)>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)(float)>;
     info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)(float)>;
+    using TriggerHook = void (Component::*)(Collider&);
+    info.hearsTriggers = !std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
+                         !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>;
     if constexpr (DescribedComponent<T>) {
         TypeBuilder<T> b(info);
         T::describe(b);

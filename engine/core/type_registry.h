@@ -96,6 +96,7 @@ class TypeInfo {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    bool hearsTriggers = false;  // overrides a trigger enter / stay / exit hook
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;

@@ -63,7 +63,7 @@ void tell(Collider& self, Collider& other, Report r) {
     // Index loop: a handler may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->type().hearsTriggers || !c->isActiveAndEnabled()) continue;
         if (!present(&self) || !present(&other)) return;
         switch (r) {
             case Report::Enter:

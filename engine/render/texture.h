@@ -34,6 +34,10 @@ class Texture {
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     Color pixel(int x, int y) const;  // (0,0) is the top-left corner
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
+    // For a backend that has sent the pixels to the GPU and keeps them there: the CPU copy
+    // goes (pixels() is empty from then on; the size and version stay). New pixels set
+    // later are kept until they are sent again.
+    void releasePixels() const { std::vector<uint8_t>().swap(pixels_); }
 
     bool isPlaceholder() const { return placeholder_; }
     bool isRenderTarget() const { return renderTarget_; }
@@ -46,7 +50,7 @@ class Texture {
 
   private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;  // see releasePixels()
     bool placeholder_ = false;
     bool renderTarget_ = false;
     uint32_t version_ = 1;

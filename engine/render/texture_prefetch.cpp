@@ -1,5 +1,6 @@
 #include "engine/render/texture_prefetch.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/assets.h"
@@ -58,6 +59,23 @@ void TexturePrefetch::runList() {
         }
         done_.notify_all();
     }
+}
+
+void TexturePrefetch::add(const std::vector<std::string>& fullPaths) {
+    finish();
+    worker_.join();
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        std::vector<std::string> fresh;
+        for (const auto& p : fullPaths)
+            if (std::find(order_.begin(), order_.end(), p) == order_.end()) fresh.push_back(p);
+        for (const auto& p : fresh)
+            entries_[p];
+        order_.insert(order_.end(), fresh.begin(), fresh.end());
+        finished_ = false;
+    }
+    worker_ = std::thread([this] { run(); });
 }
 
 std::optional<TexturePrefetch::Result> TexturePrefetch::take(const std::string& fullPath) {

@@ -30,6 +30,9 @@ class TexturePrefetch {
     std::optional<Result> take(const std::string& fullPath);
     // Waits until the spare thread has been through its list.
     void finish();
+    // Fetches these too, after the first list (the scenes a player is likely to open next,
+    // while the first one is idle on screen). Files already asked for are left out.
+    void add(const std::vector<std::string>& fullPaths);
 
   private:
     enum class State { Waiting, Working, Done };

@@ -84,36 +84,46 @@ void GlRenderer::drawFrame(engine::World& world) {
     if (!rs || w <= 0 || h <= 0) return;
     rs->stats() = {};
     glDisable(GL_SCISSOR_TEST);
+    // Menu frames (nothing in the 3D world) build the 3D shaders ahead of play, one
+    // combination a frame; never the first frame, which shows as soon as it can.
+    bool empty = rs->meshRenderers().empty();
+    engine::Camera* cam = rs->screenCamera();
+    if (empty && cam && frames_ > 0 && !warmup_.done())
+        warmup_.step(scene_, ui_, textures_, *rs, *cam, w, h);
+    ++frames_;
 
     // Cameras that draw into textures (the minimap), then the screen.
     for (engine::Camera* c : rs->cameras()) {
         const engine::Texture* target = c->targetTexture.get();
         if (!target || !target->isRenderTarget()) continue;
-        // A map needs no more than 60 or so pictures a second: above 120 frames a second,
-        // every other frame keeps the last one.
+        // A map needs no more than 60 pictures a second, whatever the frame rate: the frames
+        // between keep the last one.
+        constexpr std::chrono::microseconds kMapPeriod(16667);
         auto now = std::chrono::steady_clock::now();
-        auto last = lastTargetDraw_.find(target);
-        if (last != lastTargetDraw_.end() && now - last->second < std::chrono::microseconds(8000))
-            continue;
+        auto due = nextTargetDraw_.find(target);
+        if (due != nextTargetDraw_.end() && now < due->second) continue;
         if (!textures_.bindTarget(*target)) continue;
         GLint fbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
         if (scene_.draw(*rs, *c, textures_, target->width(), target->height(), Shadows::None,
                         static_cast<GLuint>(fbo), kMapSmallest, true)) {
             ++rs->stats().textureViews;
-            lastTargetDraw_[target] = now;
+            // On the beat when keeping up; a period from now when behind it.
+            auto& next = nextTargetDraw_[target];
+            next = now - next < kMapPeriod ? next + kMapPeriod : now + kMapPeriod;
         }
     }
 
     engine::QualitySettings q = rs->quality();
-    engine::Camera* cam = rs->screenCamera();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (cam) {
         int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         int samples = std::min(q.msaaSamples, maxSamples_);
         Shadows shadows = q.shadows == engine::ShadowQuality::Map ? Shadows::Map : Shadows::Blobs;
-        if (sw == w && sh == h && samples == 0) {
+        // With nothing in the 3D world (the menus) a clear at the window's size is the same
+        // picture, without the scaled copy, whose first use costs software GL a shader build.
+        if (empty || (sw == w && sh == h && samples == 0)) {
             scene_.draw(*rs, *cam, textures_, w, h, shadows, 0,
                         kViewSmallest);  // straight to the window
         } else {

@@ -10,6 +10,7 @@
 #include "engine/render/render_system.h"
 #include "platform/sdl/gl_textures.h"
 #include "platform/sdl/scene_pass.h"
+#include "platform/sdl/shader_warmup.h"
 #include "platform/sdl/ui_pass.h"
 
 struct SDL_Window;
@@ -33,13 +34,15 @@ class GlRenderer final : public engine::Renderer {
     GlTextures textures_;
     ScenePass scene_;
     UiPass ui_;
+    ShaderWarmup warmup_;
+    int64_t frames_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveTex_ = 0;
     int offW_ = 0, offH_ = 0, offSamples_ = -1;
     int maxSamples_ = 0;
     int width_ = 0, height_ = 0;
-    // When each texture camera's view was last redrawn.
-    std::map<const engine::Texture*, std::chrono::steady_clock::time_point> lastTargetDraw_;
+    // When each texture camera's view may be redrawn next.
+    std::map<const engine::Texture*, std::chrono::steady_clock::time_point> nextTargetDraw_;
 };
 
 }  // namespace platform

@@ -27,8 +27,8 @@ class GlTextures {
     GLuint white() const { return white_; }
 
   private:
-    // Filters (and mipmaps when wanted) for the texture bound now.
-    static void setFilters(bool mipmapped, bool point);
+    // Filters (and mipmaps made from `t`'s pixels when wanted) for the texture bound now.
+    static void setFilters(const engine::Texture& t, bool mipmapped, bool point);
     struct Entry {
         GLuint tex = 0;
         uint32_t version = 0;

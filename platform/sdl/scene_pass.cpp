@@ -227,6 +227,20 @@ bool ScenePass::draw(engine::RenderSystem& rs, const engine::Camera& cam, GlText
         return true;
     }
     list_.collect(rs, cam, geometry_, height, minPixels);
+    return drawCollected(rs, cam, textures, width, height, shadows, framebuffer, keepIfUnchanged);
+}
+
+void ScenePass::drawList(engine::RenderSystem& rs, const engine::Camera& cam, GlTextures& textures,
+                         DrawList list, int width, int height, Shadows shadows,
+                         GLuint framebuffer) {
+    if (!ready_) return;
+    list_ = std::move(list);
+    drawCollected(rs, cam, textures, width, height, shadows, framebuffer, false);
+}
+
+bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& cam,
+                              GlTextures& textures, int width, int height, Shadows shadows,
+                              GLuint framebuffer, bool keepIfUnchanged) {
     list_.pack(instances_);
     if (keepIfUnchanged) {
         // A map seen from above mostly shows what stands still: its texture often needs

@@ -38,8 +38,16 @@ class ScenePass {
     bool draw(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
               int width, int height, Shadows shadows, GLuint framebuffer, float minPixels,
               bool keepIfUnchanged = false);
+    // Draws a list made up by the caller instead of what a camera sees (the shader warm-up's
+    // stand-in scenes), lit and shadowed as draw() would.
+    void drawList(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+                  DrawList list, int width, int height, Shadows shadows, GLuint framebuffer);
+    const GpuGeometry& geometry() const { return geometry_; }
 
   private:
+    bool drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
+                       int width, int height, Shadows shadows, GLuint framebuffer,
+                       bool keepIfUnchanged);
     void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);

@@ -74,6 +74,7 @@ class WindowPlatform final : public Platform {
             if (link_) link_->platform = nullptr;
         }
         SDL_StopTextInput();
+        if (inFlight_) glDeleteSync(inFlight_);
         SDL_GL_DeleteContext(gl_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -155,7 +156,28 @@ class WindowPlatform final : public Platform {
 
     void render(engine::World& world) override {
         if (auto* rs = world.get<engine::RenderSystem>()) rs->renderer().drawFrame(world);
+        present();
+    }
+
+    // A swap need not flush or wait: with no display (EGL off screen) it does nothing, and
+    // software GL would queue frame after frame of drawing in memory while the game runs
+    // ahead. So a frame is flushed at its swap and the one before it waited for: one frame
+    // in flight, as a display's refresh would allow. The first frame is waited for, so the
+    // game goes on only once it is really on the screen.
+    void present() {
         SDL_GL_SwapWindow(window_);
+        if (!presented_) {
+            glFinish();
+            presented_ = true;
+            return;
+        }
+        GLsync previous = inFlight_;
+        inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (previous) {
+            glClientWaitSync(previous, 0, GLuint64{1000000000});
+            glDeleteSync(previous);
+        }
     }
 
     double waitForNextFrame() override {
@@ -193,7 +215,7 @@ class WindowPlatform final : public Platform {
         // Draw the current state now and write exactly what goes on the screen.
         renderer_->drawFrame(*world_);
         bool ok = renderer_->screenshot(file, error);
-        SDL_GL_SwapWindow(window_);
+        present();
         return ok;
     }
 
@@ -302,6 +324,8 @@ class WindowPlatform final : public Platform {
     bool mouseDown_ = false;
     bool textInput_ = false;
     bool fullScreen_ = false;
+    bool presented_ = false;
+    GLsync inFlight_ = nullptr;  // the last frame swapped
     GamepadEvents gamepads_;
 };
 

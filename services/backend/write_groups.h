@@ -22,28 +22,40 @@ class WriteGroups {
 
     // Queues `mine` and returns once `commit` has run over a group holding it (on this
     // thread or another caller's). `commit` must not throw: it answers each write itself.
+    // Each caller sleeps on a wake-up of its own, so a group's end wakes just its writers
+    // (and the next to commit), not everyone waiting.
     template <typename Commit>
     void join(Write& mine, Commit&& commit) {
+        std::condition_variable wake;
         std::unique_lock<std::mutex> lock(mutex_);
-        pending_.push_back(&mine);
+        pending_.push_back({&mine, &wake});
         while (!mine.done) {
             if (committing_ >= committers_ || pending_.empty()) {
-                done_.wait(lock);
+                wake.wait(lock);
                 continue;
             }
             ++committing_;
-            std::vector<Write*> group;
+            std::vector<Entry> group;
             while (!pending_.empty() && group.size() < maxGroup_) {
                 group.push_back(pending_.front());
                 pending_.pop_front();
             }
+            // More waiting than one group takes, and another place free: the next takes it.
+            if (!pending_.empty() && committing_ < committers_) pending_.front().wake->notify_one();
+            std::vector<Write*> writes;
+            writes.reserve(group.size());
+            for (const Entry& e : group)
+                writes.push_back(e.write);
             lock.unlock();
-            commit(group);
+            commit(writes);
             lock.lock();
-            for (Write* w : group)
-                w->done = true;
+            for (const Entry& e : group) {
+                e.write->done = true;
+                e.wake->notify_one();
+            }
             --committing_;
-            done_.notify_all();
+            // A place to commit is free: the oldest write waiting takes it.
+            if (!pending_.empty()) pending_.front().wake->notify_one();
         }
     }
 
@@ -61,8 +73,11 @@ class WriteGroups {
     const size_t committers_;
     const size_t maxGroup_;
     std::mutex mutex_;
-    std::condition_variable done_;
-    std::deque<Write*> pending_;
+    struct Entry {
+        Write* write;
+        std::condition_variable* wake;
+    };
+    std::deque<Entry> pending_;
     size_t committing_ = 0;
 };
 

@@ -160,7 +160,7 @@ TEST_F(Window, AMapIsRedrawnOnlyWhenWhatItShowsChanges) {
     auto& stats = app->world().get<engine::RenderSystem>()->stats();
     auto frame = [&] {
         // Past the map's shortest interval between redraws.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         app->frame(1.0 / 60);
         return stats.textureViews;
     };

@@ -1,6 +1,6 @@
 // Textures decoded ahead on the spare thread: the same pixels as a decode on the spot, a
-// broken file's reason kept for the loader's message, each taken once, and the scene scan
-// finding the pictures a scene names.
+// broken file's reason kept for the loader's message, each taken once, files added later
+// fetched too, and the scene scan finding the pictures a scene names.
 #include "engine/render/texture_prefetch.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,20 @@ TEST(TexturePrefetch, GivesWhatADecodeOnTheSpotGivesOnceAndKeepsTheReasonOfAFail
     auto none = ahead.take(missing);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->error, "can't read the file");
+}
+
+TEST(TexturePrefetch, FetchesFilesAddedLaterAndNoneTwice) {
+    std::string first = kAssets + "textures/ui/circle.png";
+    std::string later = kAssets + "textures/ui/coin.png";
+    engine::TexturePrefetch ahead({first});
+    ahead.finish();
+    ASSERT_TRUE(ahead.take(first));
+    ahead.add({first, later});
+    ahead.finish();
+    EXPECT_FALSE(ahead.take(first)) << "already taken: not fetched again";
+    auto fetched = ahead.take(later);
+    ASSERT_TRUE(fetched && fetched->texture) << (fetched ? fetched->error : "not fetched");
+    EXPECT_GT(fetched->texture->width(), 0);
 }
 
 TEST(TexturePrefetch, FindsThePicturesAFileNames) {
