@@ -27,7 +27,13 @@ void CustomerWandering::update(float dt) {
     keepGoing(dt);
 }
 
-void CustomerWandering::keepGoing(float dt) {
+void CustomerWandering::keepGoing(float frame) {
+    // A tenth of a second is fine enough to tell who is held up, and every frame for every
+    // customer would cost the busy café's frames.
+    sinceLook_ += frame;
+    if (sinceLook_ < kLookEvery) return;
+    const float dt = sinceLook_;
+    sinceLook_ = 0;
     engine::NavMeshAgent* a = agent.get();
     if (!a) return;
     // Progress is the walk left getting shorter by a stride's fraction; a new point (or the

@@ -49,7 +49,7 @@ class CustomerWandering : public engine::Component {
 
   private:
     // Whether the walk to the point got shorter; gives way when it has not for a while.
-    void keepGoing(float dt);
+    void keepGoing(float frame);
     bool giverNearby() const;  // another customer close by walks its own way now
 
     float best_ = -1;         // shortest walk left to the point so far (-1: none yet)
@@ -57,8 +57,11 @@ class CustomerWandering : public engine::Component {
     float goingFor_ = -1;     // seconds of walking its own way left (-1: stepping round others)
     int avoidance_ = -1;      // the agent's own avoidance quality, while it is set aside
     engine::Vec3 headingTo_;  // the point best_ is about
+    float sinceLook_ = 0;     // game seconds since it last looked whether it got nearer
 };
 
+// How often (game seconds) a customer looks whether it got nearer its point.
+inline constexpr float kLookEvery = 0.1f;
 // A customer this close to its point (scene units, inclusive) has arrived.
 inline constexpr float kWaypointReach = 0.6f;
 // Held up this long (game seconds), a customer walks its own way for kGoOwnWay seconds.
