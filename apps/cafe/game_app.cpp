@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "engine/core/application.h"
+#include "engine/core/freed_memory.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_prefetch.h"
 #include "engine/setup.h"
 #include "game/game_setup.h"
@@ -17,6 +20,19 @@
 namespace cafe {
 
 namespace {
+
+// Tells the frame loop that a new scene is up, so what the old one held can be handed back:
+// after its first frame (the old scene gone, its pictures sent to the GPU) and after the
+// second, by when GL has finished the first and let go of what drawing it took.
+// The first scene replaces nothing, so start-up pays nothing for it.
+struct SceneChanges final : engine::Subsystem {
+    int framesToTrim = 0;
+    bool first = true;
+    void onSceneActivated(engine::Scene&) override {
+        if (!first) framesToTrim = 2;
+        first = false;
+    }
+};
 
 // The pictures the scenes name, as the asset store will name them.
 std::vector<std::string> imagesOf(std::string root, std::initializer_list<const char*> scenes) {
@@ -134,6 +150,7 @@ std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::stri
     w.install<engine::Input>().setScreenSize(
         {static_cast<float>(options.width), static_cast<float>(options.height)});
     w.install<engine::Application>(w);
+    w.install<SceneChanges>();
     engine::installEngine(w);
     engine::installTextureLoaders(w, std::move(ahead));
     engine::installPhysicsAndNavigation(w);
@@ -165,6 +182,12 @@ bool GameApp::frame(double realSeconds) {
     if (closed_) return false;
     world_->step(realSeconds);
     platform_->render(*world_);
+    if (auto* changes = world_->get<SceneChanges>(); changes && changes->framesToTrim > 0) {
+        --changes->framesToTrim;
+        // Pictures loaded but not drawn yet wait as their files, not as decoded copies.
+        engine::releaseFileTextures();
+        engine::returnFreedMemory();
+    }
     if (!nextImagesAsked_) {
         // The menu is up: the pictures of the way into play decode while it is looked at.
         nextImagesAsked_ = true;

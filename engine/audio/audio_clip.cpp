@@ -12,7 +12,8 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
-      samples_(std::move(samples)) {}
+      samples_(std::move(samples)),
+      frames_(channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0) {}
 
 std::unique_ptr<AudioClip> AudioClip::silent(std::string name) {
     auto c = std::make_unique<AudioClip>(std::move(name), 44100, 1, std::vector<int16_t>{});

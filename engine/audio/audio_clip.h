@@ -25,9 +25,10 @@ class AudioClip {
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     const std::vector<int16_t>& samples() const { return samples_; }  // interleaved
-    size_t frames() const {
-        return channels_ ? samples_.size() / static_cast<size_t>(channels_) : 0;
-    }
+    size_t frames() const { return frames_; }
+    // For a backend that has made its own copy in the device's format and keeps it as long
+    // as the clip: ours goes (samples() is empty from then on; frames() and length() stay).
+    void releaseSamples() const { std::vector<int16_t>().swap(samples_); }
     double length() const { return sampleRate_ ? static_cast<double>(frames()) / sampleRate_ : 0; }
     bool isSilentPlaceholder() const { return placeholder_; }
 
@@ -37,7 +38,8 @@ class AudioClip {
     std::string name_;
     int sampleRate_ = 44100;
     int channels_ = 1;
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;  // see releaseSamples()
+    size_t frames_ = 0;
     bool placeholder_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/render/texture_prefetch.h"
 
 #include <stb_image.h>
@@ -9,8 +12,73 @@
 
 namespace engine {
 
+namespace {
+
+// The textures that can read their pixels back from their file. Loads may run on a
+// background thread, so the list is locked. Never destroyed: textures held by other
+// statics may go after it at exit.
+std::mutex& sourcedMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::unordered_set<const Texture*>& sourced() {
+    static auto* s = new std::unordered_set<const Texture*>;
+    return *s;
+}
+
+}  // namespace
+
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
     : width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+// A copy has its own pixels and is not on the list: it never lets them go by itself.
+Texture::Texture(const Texture& o)
+    : pointFilter(o.pointFilter),
+      width_(o.width_),
+      height_(o.height_),
+      placeholder_(o.placeholder_),
+      renderTarget_(o.renderTarget_),
+      version_(o.version_),
+      name_(o.name_) {
+    if (o.restorePixels()) pixels_ = o.pixels_;
+}
+
+Texture::~Texture() {
+    if (source_.empty()) return;
+    std::lock_guard lock(sourcedMutex());
+    sourced().erase(this);
+}
+
+void Texture::setSource(std::string fullPath) {
+    std::lock_guard lock(sourcedMutex());
+    source_ = std::move(fullPath);
+    if (source_.empty())
+        sourced().erase(this);
+    else
+        sourced().insert(this);
+}
+
+bool Texture::restorePixels() const {
+    if (!pixels_.empty()) return true;
+    if (source_.empty() || renderTarget_) return false;
+    std::string error;
+    auto bytes = readFile(source_);
+    auto fresh = bytes ? decodeTexture(*bytes, error) : nullptr;
+    // A file changed since it was first read no longer matches what was drawn: not used.
+    if (!fresh || fresh->width_ != width_ || fresh->height_ != height_) return false;
+    pixels_ = std::move(fresh->pixels_);
+    return true;
+}
+
+size_t releaseFileTextures() {
+    std::lock_guard lock(sourcedMutex());
+    size_t bytes = 0;
+    for (const Texture* t : sourced()) {
+        bytes += t->pixels().capacity();
+        t->releasePixels();
+    }
+    return bytes;
+}
 
 static uint8_t toByte(float v) {
     return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
@@ -43,7 +111,7 @@ std::unique_ptr<Texture> Texture::renderTarget(int width, int height) {
 }
 
 Color Texture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return Color::clear();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !restorePixels()) return Color::clear();
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f,
             pixels_[i + 3] / 255.0f};
@@ -55,6 +123,7 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     pixels_ = std::move(rgba);
     placeholder_ = false;
     ++version_;
+    if (!source_.empty()) setSource({});  // no longer the file's pixels
 }
 
 Rect Sprite::area() const {
@@ -96,6 +165,8 @@ std::unique_ptr<Texture> loadTextureFile(const std::string& fullPath, Log& log,
     if (!t) {
         log.error("Texture not loaded: " + fullPath + " (" + error + ")");
         t = Texture::placeholder();
+    } else {
+        t->setSource(fullPath);
     }
     t->setName(fullPath);
     return t;

@@ -24,6 +24,9 @@ class Texture {
   public:
     Texture() = default;
     Texture(int width, int height, std::vector<uint8_t> rgba);
+    Texture(const Texture& o);
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
 
     static std::unique_ptr<Texture> solid(Color color, int width = 1, int height = 1);
     static std::unique_ptr<Texture> placeholder();  // magenta
@@ -38,6 +41,13 @@ class Texture {
     // goes (pixels() is empty from then on; the size and version stay). New pixels set
     // later are kept until they are sent again.
     void releasePixels() const { std::vector<uint8_t>().swap(pixels_); }
+    // The image file the pixels are, while nothing has changed them: such a texture can let
+    // its CPU copy go at any time and read it back when it is wanted again.
+    const std::string& source() const { return source_; }
+    void setSource(std::string fullPath);
+    // The pixels in memory, read back from source() if they were let go. False when there
+    // are none to be had (a render target; released pixels that no file holds any more).
+    bool restorePixels() const;
 
     bool isPlaceholder() const { return placeholder_; }
     bool isRenderTarget() const { return renderTarget_; }
@@ -55,7 +65,13 @@ class Texture {
     bool renderTarget_ = false;
     uint32_t version_ = 1;
     std::string name_;
+    std::string source_;
 };
+
+// Lets go of the CPU copy of every texture that can read its file again (see
+// Texture::source()): those a backend has sent to the GPU and those nothing has drawn yet.
+// Gives how many bytes went.
+size_t releaseFileTextures();
 
 // A picture for the UI: an area of a texture (pixels, origin top-left).
 struct Sprite {

@@ -220,6 +220,7 @@ const FontAtlas& Font::atlasFor(float pixelSize, bool wide) {
     a.height = used + 4;
     a.bitmap.resize(static_cast<size_t>(side) * static_cast<size_t>(a.height), 255);
     std::fill(a.bitmap.begin() + static_cast<long>(side) * used, a.bitmap.end(), 255);
+    a.bitmap.shrink_to_fit();  // the packing square was larger than the rows kept
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info_->info, &asc, &desc, &gap);
     a.ascent = static_cast<float>(asc) * glyphScale;

@@ -84,7 +84,8 @@ GLuint GlTextures::texture(const engine::Texture* t, Sampling sampling) {
         }
         return e.tex;
     }
-    if (t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
+    // Pixels let go before they were first drawn are read back from their file.
+    if (t->width() <= 0 || t->height() <= 0 || !t->restorePixels()) return white_;
     if (!e.tex) glGenTextures(1, &e.tex);
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

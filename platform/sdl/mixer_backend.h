@@ -1,8 +1,8 @@
 #pragma once
 // Sound through SDL_mixer: each clip becomes a mixer chunk in the device's format the first
 // time it plays, and is kept as long as the clip (the asset store keeps clips for the whole
-// run); each voice (audio source) owns the channels it started, so stopping a source stops
-// its clip and its one-shots.
+// run), and the clip's own samples are let go; each voice (audio source) owns the channels it
+// started, so stopping a source stops its clip and its one-shots.
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -291,6 +291,7 @@ void UiPass::draw(const std::vector<engine::UiDrawItem>& items, GlTextures& text
     verts_.clear();
     batches_.clear();
     batchStart_ = 0;
+    atlas_.endFrame();
     glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);
     glBindVertexArray(0);

@@ -1,37 +1,19 @@
 // Mipmaps made on the CPU: every level down to 1x1, each the 2x2 average of the one above,
 // odd edges clamped, for sides that are powers of two and sides that are not; and the CPU
 // copy of the pixels let go once GL holds them.
-#include "platform/sdl/gl.h"  // before SDL
-
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "platform/sdl/gl_textures.h"
+#include "tests/platform/gl_context.h"
 
 namespace {
 
-struct GlContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    GlContext() {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("t", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) gl = SDL_GL_CreateContext(window);
-    }
-    ~GlContext() {
-        if (gl) SDL_GL_DeleteContext(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
+using testing_support::GlContext;
 
 std::vector<uint8_t> level(int index, int w, int h) {
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
@@ -101,4 +83,30 @@ TEST(GlTextures, TheCpuCopyGoesOnceGlHoldsThePixelsAndNewPixelsAreSentAgain) {
     glBindTexture(GL_TEXTURE_2D, textures.texture(&t));
     EXPECT_EQ(level(0, 2, 1), second);
     EXPECT_EQ(level(1, 1, 1), (std::vector<uint8_t>{3, 4, 5, 255}));
+}
+
+TEST(GlTextures, APictureLetGoBeforeItIsFirstDrawnIsReadBackFromItsFile) {
+    GlContext ctx;
+    ASSERT_TRUE(ctx.gl) << SDL_GetError();
+    engine::Log log;
+    auto t = engine::loadTextureFile(
+        std::string(CAFE_SOURCE_DIR) + "/assets/textures/ui/circle.png", log);
+    ASSERT_FALSE(t->isPlaceholder());
+    std::vector<uint8_t> file = t->pixels();
+    // Pixels set in code are no file's: they stay.
+    engine::Texture made(1, 1, {1, 2, 3, 255});
+    auto drawn =
+        engine::loadTextureFile(std::string(CAFE_SOURCE_DIR) + "/assets/textures/ui/coin.png", log);
+    drawn->setPixels(1, 1, {9, 8, 7, 255});
+
+    engine::releaseFileTextures();
+    EXPECT_TRUE(t->pixels().empty());
+    EXPECT_EQ(drawn->pixels(), (std::vector<uint8_t>{9, 8, 7, 255}));
+    EXPECT_EQ(made.pixels().size(), 4u);
+
+    platform::GlTextures textures;
+    glBindTexture(GL_TEXTURE_2D, textures.texture(t.get(), platform::GlTextures::Sampling::Plain));
+    EXPECT_EQ(level(0, t->width(), t->height()), file);
+    EXPECT_TRUE(t->pixels().empty()) << "let go again once GL holds them";
+    EXPECT_EQ(t->pixel(0, 0).a, file[3] / 255.0f) << "read back for a look at one pixel too";
 }

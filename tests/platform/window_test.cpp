@@ -258,6 +258,12 @@ TEST_F(Window, SoundReachesTheDevice) {
         auto* audio = app->world().get<engine::AudioSystem>();
         audio->backend().playOneShot(audio->newVoice(), *clip, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The mixer holds the clip in its own format now: our copy is gone, its length
+        // stays, and the clip plays again from the mixer's copy.
+        EXPECT_TRUE(clip->samples().empty());
+        EXPECT_EQ(clip->frames(), tone.size());
+        audio->backend().playOneShot(audio->newVoice(), *clip, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     unsetenv("SDL_DISKAUDIOFILE");
     std::ifstream in(pcm, std::ios::binary);
@@ -269,7 +275,9 @@ TEST_F(Window, SoundReachesTheDevice) {
                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
         if (std::abs(s) > 4000) ++loud;
     }
-    EXPECT_GT(loud, 1000u);
+    // One play of the tone is ~27,000 loud samples (stereo at 44.1 kHz): both plays reached
+    // the device.
+    EXPECT_GT(loud, 40000u);
 }
 
 TEST_F(Window, WithoutASoundDeviceTheGamePlaysSilentWithOneLine) {
