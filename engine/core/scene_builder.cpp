@@ -94,6 +94,7 @@ bool SceneBuilder::buildOne(size_t index) {
     if (spec.parent >= 0) {
         GameObject* p = made_[static_cast<size_t>(spec.parent)];
         o->parent_ = p;
+        o->transform_.forgetWorld();
         p->children_.push_back(std::move(owned));
     } else {
         tops_.push_back(std::move(owned));
@@ -144,6 +145,7 @@ GameObject* SceneBuilder::attach() {
         GameObject* o = t.get();
         if (parent_) {
             o->parent_ = parent_;
+            o->transform_.forgetWorld();
             parent_->children_.push_back(std::move(t));
             o->refreshActive(parent_->activeInHierarchy());
         } else {

@@ -53,23 +53,45 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::refreshWorld() const {
+    if (worldStamp_ == treeStamp_) return;
+    if (const Transform* p = parent()) {
+        p->refreshWorld();
+        worldPos_ = p->worldPos_ + p->worldRot_ * mul(p->worldScale_, pos_);
+        worldRot_ = p->worldRot_ * rot_;
+        worldScale_ = mul(p->worldScale_, scale_);
+    } else {
+        worldPos_ = pos_;
+        worldRot_ = rot_;
+        worldScale_ = scale_;
+    }
+    worldStamp_ = treeStamp_;
+}
+
+void Transform::forgetWorld() {
+    worldStamp_ = ~uint64_t{0};
+    for (const auto& child : owner_->children())
+        child->transform().forgetWorld();
+}
+
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(pos_) : pos_;
+    refreshWorld();
+    return worldPos_;
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * rot_ : rot_;
+    refreshWorld();
+    return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? mul(p->lossyScale(), scale_) : scale_;
+    refreshWorld();
+    return worldScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * mul(lossyScale(), local);
+    refreshWorld();
+    return worldPos_ + worldRot_ * mul(worldScale_, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

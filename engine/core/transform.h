@@ -71,9 +71,16 @@ class Transform {
   private:
     friend class GameObject;
     friend class World;
+    friend class SceneBuilder;
     void touch();
     void markTree(uint64_t stamp);
     void queueMoved();
+    // Brings the world pose below up to date; it is worked out again only after this
+    // transform or a parent changed (hierarchyStamp), so reading where a still object is
+    // costs no climb up its parents.
+    void refreshWorld() const;
+    // For a subtree put under a parent without a change of stamp (as scenes are built).
+    void forgetWorld();
 
     GameObject* owner_;
     uint64_t stamp_ = 0;
@@ -83,6 +90,10 @@ class Transform {
     Vec3 pos_{};
     Quat rot_{};
     Vec3 scale_{1, 1, 1};
+    mutable uint64_t worldStamp_ = ~uint64_t{0};  // hierarchyStamp the world pose is for
+    mutable Vec3 worldPos_{};
+    mutable Quat worldRot_{};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

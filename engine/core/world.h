@@ -14,13 +14,14 @@
 //   8. lateUpdate() of components, then subsystems' lateUpdate (cameras, UI layout)
 //   9. background scene loads advance
 //  10. end of frame: destroyed objects go, then a requested scene change happens
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -116,14 +117,22 @@ class World {
     S& install(Args&&... args) {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S& ref = *s;
-        subsystemsByType_[typeid(S)] = s.get();
+        auto known = std::find_if(subsystemsByType_.begin(), subsystemsByType_.end(),
+                                  [](const auto& e) { return *e.first == typeid(S); });
+        if (known != subsystemsByType_.end())
+            known->second = s.get();
+        else
+            subsystemsByType_.emplace_back(&typeid(S), s.get());
         subsystems_.push_back(std::move(s));
         return ref;
     }
+    // A look along a short list: components ask for their subsystem every frame, and hashing
+    // a type's name costs more than comparing a dozen types.
     template <class S>
     S* get() const {
-        auto it = subsystemsByType_.find(typeid(S));
-        return it == subsystemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+        for (const auto& [type, s] : subsystemsByType_)
+            if (*type == typeid(S)) return static_cast<S*>(s);
+        return nullptr;
     }
 
     // Objects. New objects go to the parent's scene, or the active scene.
@@ -239,7 +248,7 @@ class World {
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+    std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemsByType_;
 
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Ref<Component>> pendingStart_;

@@ -187,8 +187,13 @@ void Impl::removeBodyFromWorld(BodySlot& b) {
 
 void Impl::rebuildCompound(BodySlot& b) {
     // Drop the members that left, then add the new ones at their place relative to the body.
-    for (ColliderSlot* m : std::vector<ColliderSlot*>(b.members))
-        if (std::find(b.seen.begin(), b.seen.end(), m) == b.seen.end()) leaveCompound(*m);
+    // Members rarely leave: the list is copied (leaving reorders it) only when one does.
+    auto left = [&](ColliderSlot* m) {
+        return std::find(b.seen.begin(), b.seen.end(), m) == b.seen.end();
+    };
+    if (std::any_of(b.members.begin(), b.members.end(), left))
+        for (ColliderSlot* m : std::vector<ColliderSlot*>(b.members))
+            if (left(m)) leaveCompound(*m);
     btTransform bodyInv = b.body->getWorldTransform().inverse();
     for (ColliderSlot* s : b.seen) {
         btTransform rel = bodyInv * toBt(s->built.center, s->built.rotation);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "tests/support/test_world.h"
 
 using engine::Quat;
@@ -38,4 +42,79 @@ TEST(Transform, WorldAndLocalFollowTheParent) {
     child->setParent(nullptr);
     expectNear(child->transform().localPosition(), Vec3{3, 4, 5});
     expectNear(child->transform().localScale(), Vec3{2, 2, 2});
+}
+
+// World poses are kept between reads: each read here follows a change somewhere above, and
+// must match the pose worked out afresh from the local ones.
+TEST(Transform, WorldPoseFollowsEveryChangeAbove) {
+    testing_support::TestWorld tw;
+    auto* top = tw->createObject("Top");
+    auto* mid = tw->createObject("Mid", top);
+    auto* leaf = tw->createObject("Leaf", mid);
+    auto* other = tw->createObject("Other");
+    other->transform().setPosition({0, 5, 0});
+    mid->transform().setLocalPosition({1, 0, 0});
+    leaf->transform().setLocalPosition({0, 0, 2});
+    auto afresh = [](engine::GameObject* o) {
+        Vec3 p = o->transform().localPosition();
+        for (auto* g = o->parent(); g; g = g->parent())
+            p = g->transform().localPosition() +
+                g->transform().localRotation() * mul(g->transform().localScale(), p);
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"top moves",
+         [&] {
+             top->transform().setPosition({3, 0, 0});
+         }},
+        {"top turns",
+         [&] {
+             top->transform().setEulerAngles({0, 90, 0});
+         }},
+        {"top grows",
+         [&] {
+             top->transform().setLocalScale({2, 2, 2});
+         }},
+        {"mid turns",
+         [&] {
+             mid->transform().setLocalEulerAngles({90, 0, 0});
+         }},
+        {"leaf moves",
+         [&] {
+             leaf->transform().setLocalPosition({0, 1, 2});
+         }},
+        {"mid changes parent", [&] { mid->setParent(other, false); }},
+        {"old top moves",
+         [&] {
+             top->transform().setPosition({-8, 0, 0});
+         }},
+        {"new top moves",
+         [&] {
+             other->transform().setPosition({0, -5, 1});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)leaf->transform().position();
+        change();
+        SCOPED_TRACE(what);
+        expectNear(leaf->transform().position(), afresh(leaf));
+        expectNear(leaf->transform().rotation() * Vec3{0, 0, 1},
+                   mid->transform().rotation() * Vec3{0, 0, 1});
+    }
+}
+
+// A prefab's objects are built apart and put under their parent at the end.
+TEST(Transform, PrefabBuiltUnderAMovedParentStandsOnIt) {
+    testing_support::TempDir dir;
+    dir.write("prefabs/post.json",
+              R"({"name": "Post", "children": [{"name": "Top", "position": [0, 2, 0]}]})");
+    testing_support::TestWorld tw(dir.path());
+    auto* base = tw->createObject("Base");
+    base->transform().setPosition({4, 0, 0});
+    auto* post = tw->instantiatePrefab("prefabs/post.json", base);
+    ASSERT_NE(post, nullptr);
+    expectNear(post->transform().position(), Vec3{4, 0, 0});
+    expectNear(post->child(0)->transform().position(), Vec3{4, 2, 0});
+    base->transform().setPosition({0, 0, 7});
+    expectNear(post->child(0)->transform().position(), Vec3{0, 2, 7});
 }
