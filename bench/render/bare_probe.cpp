@@ -364,6 +364,9 @@ unsigned BareProbe::textureFor(const engine::Texture* t) {
     if (tex) return tex;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
+    // The game lets go of pictures' CPU copies once they are on the GPU: read them back, so
+    // the probe samples the same images, and let go again so the game's memory is unchanged.
+    bool restored = t->pixels().empty() && t->width() > 0 && t->restorePixels();
     if (t->width() <= 0 || t->pixels().empty()) {
         const unsigned char white[4] = {255, 255, 255, 255};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -374,6 +377,7 @@ unsigned BareProbe::textureFor(const engine::Texture* t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->pixels().data());
+    if (restored) t->releasePixels();
     if (t->pointFilter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
