@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/background_writer.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 
@@ -74,6 +75,10 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
 
 Preferences::Preferences(std::string filePath, Log* log) : path_(std::move(filePath)), log_(log) {
     if (!path_.empty()) load();
+}
+
+Preferences::~Preferences() {
+    flush();
 }
 
 std::optional<std::map<std::string, Preferences::Entry>> Preferences::parse(
@@ -204,13 +209,42 @@ Value Preferences::toValue() const {
     return v;
 }
 
+void Preferences::setStringInBackground(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    if (path_.empty()) return;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(path_, path_ + ".bak");
+    writer_->write(toJson(toValue()));
+}
+
+void Preferences::reportFailure(const std::string& error) {
+    if (log_) log_->error("Preferences not saved: " + error);
+    lastSaveError_ = error;
+}
+
+void Preferences::reportBackgroundWrites() {
+    if (!writer_) return;
+    for (const std::string& error : writer_->takeErrors())
+        reportFailure(error);
+}
+
+void Preferences::flush() {
+    if (!writer_) return;
+    writer_->flush();
+    reportBackgroundWrites();
+}
+
 bool Preferences::save() {
+    if (writer_) {
+        // This write holds every value, so a copy still waiting in the background is old
+        // news; one under way finishes first, so it can't land over this one.
+        writer_->discardAndWait();
+        reportBackgroundWrites();
+    }
     lastSaveError_.clear();
     if (path_.empty()) return true;
     std::string error;
     if (writeFileAtomically(path_, toJson(toValue()), path_ + ".bak", error)) return true;
-    if (log_) log_->error("Preferences not saved: " + error);
-    lastSaveError_ = error;
+    reportFailure(error);
     return false;
 }
 

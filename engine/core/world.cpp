@@ -308,6 +308,7 @@ void World::forgetMoved(Transform& t) {
 
 void World::step(double realSeconds) {
     inFrame_ = true;
+    prefs_->reportBackgroundWrites();
     time_.beginFrame(realSeconds);
     for (auto& s : subsystems_)
         s->beginFrame();
@@ -491,6 +492,8 @@ void World::performSceneChange() {
 
 void World::swapInScene(std::unique_ptr<Scene> scene) {
     if (active_) unload(std::move(active_));
+    // What the old scene saved on its way out is on disk before the next one starts.
+    prefs_->flush();
     active_ = std::move(scene);
     activate(*active_);
 }

@@ -48,8 +48,8 @@ class VehicleRays : public btVehicleRaycaster {
 };
 
 // A car's suspension and tyres, worked out at every step while the car moves. A parked car at
-// rest goes to sleep like any body (see physicsStep) and costs nothing until something wakes
-// it: a push, a move by game code, or a driver.
+// rest goes to sleep (see VehicleController::settle) and costs nothing until something wakes
+// it: something that moves coming near, a push, a move by game code, or a driver.
 class SleepingVehicle : public btRaycastVehicle {
   public:
     using btRaycastVehicle::btRaycastVehicle;
@@ -72,11 +72,73 @@ struct VehicleState {
     btVector3 lastOrigin{0, 0, 0};
     btVector3 travel{0, 0, 0};
     float travelDt = 0;
+    // Rest. Bullet alone never puts a parked car to sleep: its velocity after a step holds
+    // that push, well above any sleeping threshold. So the car sleeps when its honest travel
+    // has stayed at nothing for a while with nothing that moves within reach, and keeps its
+    // velocities, so that it wakes in the state it would have been in awake.
+    btQuaternion lastRotation = btQuaternion::getIdentity();
+    int stillSteps = 0;
+    bool asleep = false;
+    uint64_t staticEpochAsleep = 0;
+    btVector3 keptLinear{0, 0, 0}, keptAngular{0, 0, 0};
+
+    void sleep(const Impl& impl) {
+        btRigidBody& b = *chassis->body;
+        keptLinear = b.getLinearVelocity();
+        keptAngular = b.getAngularVelocity();
+        staticEpochAsleep = impl.staticEpoch;
+        b.setActivationState(ISLAND_SLEEPING);
+        asleep = true;
+    }
+    void wake() {
+        if (!asleep) return;
+        asleep = false;
+        stillSteps = 0;
+        btRigidBody& b = *chassis->body;
+        // Asleep, Bullet held it at zero; a velocity set by game code meanwhile stands.
+        if (b.getLinearVelocity().isZero() && b.getAngularVelocity().isZero()) {
+            b.setLinearVelocity(keptLinear);
+            b.setAngularVelocity(keptAngular);
+        }
+        if (b.getActivationState() == ISLAND_SLEEPING ||
+            b.getActivationState() == WANTS_DEACTIVATION)
+            b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
+    }
 
     ~VehicleState() {
+        if (chassis && chassis->body) wake();
         if (vehicle && physics) physics->impl().dynamics->removeVehicle(vehicle.get());
     }
 };
+
+// Whether anything that can move, other than the car itself, is within reach of its wheels
+// and body: a walker, the player, a body awake. Static solids are followed by their epoch.
+bool movesNear(const Impl& impl, const btRigidBody& chassis, const Component* self) {
+    struct Near : btBroadphaseAabbCallback {
+        const Component* self = nullptr;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* e = static_cast<const Entry*>(o->getUserPointer());
+            if (found || !e || e->body == self || e->kind == Kind::StaticSolid ||
+                isTriggerKind(e->kind))
+                return true;
+            if (e->kind == Kind::DynamicBody && !o->isActive()) return true;  // asleep too
+            const Rigidbody* rb = e->collider ? e->collider->rigidbody : nullptr;
+            if (e->kind == Kind::DynamicProxy && rb && rb->isSleeping()) return true;
+            found = true;
+            return true;
+        }
+    } near;
+    near.self = self;
+    // Two metres: further than anything in town moves in one step.
+    constexpr float kReach = 2.0f;
+    btVector3 lo, hi, reach(kReach, kReach, kReach);
+    chassis.getAabb(lo, hi);
+    impl.broadphase->aabbTest(lo - reach, hi + reach, near);
+    return near.found;
+}
 
 }  // namespace physics_detail
 
@@ -206,12 +268,20 @@ void VehicleController::physicsStep(float dt) {
     }
     btRaycastVehicle& v = *state_->vehicle;
     int n = v.getNumWheels();
-    state_->lastOrigin = state_->chassis->body->getWorldTransform().getOrigin();
+    btRigidBody& chassis = *state_->chassis->body;
+    state_->lastOrigin = chassis.getWorldTransform().getOrigin();
+    state_->lastRotation = chassis.getWorldTransform().getRotation();
     float throttle = 0, steerIn = 0, brake = 0;
     bool driving = enabled() && engineRunning;
     if (driving) readInput(throttle, steerIn, brake);
+    if (state_->asleep) {
+        const Impl& impl = state_->physics->impl();
+        if (driving || chassis.getActivationState() != ISLAND_SLEEPING ||
+            impl.staticEpoch != state_->staticEpochAsleep ||
+            movesNear(impl, chassis, state_->chassis->rb))
+            state_->wake();
+    }
     // A driven car never sleeps; a parked one may, once it has come to rest.
-    btRigidBody& chassis = *state_->chassis->body;
     int wanted = driving ? DISABLE_DEACTIVATION : ACTIVE_TAG;
     if ((chassis.getActivationState() == DISABLE_DEACTIVATION) != driving) {
         chassis.forceActivationState(wanted);
@@ -260,8 +330,30 @@ void VehicleController::physicsStep(float dt) {
 
 void VehicleController::physicsStepped(float dt) {
     if (!state_) return;  // physicsStep found nothing to drive
-    state_->travel = state_->chassis->body->getWorldTransform().getOrigin() - state_->lastOrigin;
+    const btTransform& pose = state_->chassis->body->getWorldTransform();
+    state_->travel = pose.getOrigin() - state_->lastOrigin;
     state_->travelDt = dt;
+    settle();
+}
+
+void VehicleController::settle() {
+    VehicleState& s = *state_;
+    if (s.asleep) return;
+    btRigidBody& chassis = *s.chassis->body;
+    // Still: under a tenth of a millimetre and of a milliradian over the step.
+    constexpr float kStillTravel = 1e-4f, kStillTurn = 1e-4f;
+    constexpr int kStillSteps = 50;  // a second at the fixed step
+    bool parked = !(enabled() && engineRunning) && chassis.getActivationState() == ACTIVE_TAG;
+    btQuaternion turn = chassis.getWorldTransform().getRotation() * s.lastRotation.inverse();
+    bool still = s.travel.length() < kStillTravel && turn.getAngleShortestPath() < kStillTurn;
+    if (!parked || !still) {
+        s.stillSteps = 0;
+        return;
+    }
+    if (++s.stillSteps < kStillSteps) return;
+    const Impl& impl = s.physics->impl();
+    if (movesNear(impl, chassis, state_->chassis->rb)) return;
+    s.sleep(impl);
 }
 
 float VehicleController::CurrentSpeed() const {

@@ -83,6 +83,7 @@ class VehicleController : public Component {
     void detachFromPhysics();
     void physicsStep(float dt);     // before Bullet's step: input to the wheels
     void physicsStepped(float dt);  // after it: how far the car went
+    void settle();                  // a parked car at rest goes to sleep
     bool attach();
     void readInput(float& throttle, float& steer, float& brake) const;
     static void readKeys(const Input& in, float& throttle, float& steer, float& brake);

@@ -79,7 +79,9 @@ void CloudProfileManager::start() {
 void CloudProfileManager::SendGameData() {
     try {
         std::string text = toSavedForm(*Gdata);
-        world().prefs().setString(kGameDataKey, text);
+        // Saved often (every few seconds, on every cash change): the frame doesn't wait for
+        // the disk.
+        world().prefs().setStringInBackground(kGameDataKey, text);
         world().log().info(text);
         SaveUserCustomDatatoServer(kGameDataKey, text);
     } catch (const std::exception& e) {

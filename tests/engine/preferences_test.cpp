@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/background_writer.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "tests/support/test_world.h"
@@ -104,4 +106,58 @@ TEST(Preferences, AnUnreadableFileIsKeptAsideAndTheLastGoodCopyUsed) {
         EXPECT_EQ(Preferences(file).getInt("Quality"), 1);
         EXPECT_TRUE(engine::readFile(file + ".corrupt").has_value());
     }
+}
+
+TEST(BackgroundWriter, TheNewestContentsWinAndTheLastIsWrittenBeforeItGoes) {
+    TempDir dir;
+    std::string file = dir.path() + "/record.json";
+    {
+        engine::BackgroundWriter writer(file, "");
+        for (int i = 0; i < 300; ++i)
+            writer.write("copy " + std::to_string(i));
+        // Gone while copies may still be waiting or under way.
+    }
+    EXPECT_EQ(engine::readFile(file).value_or("?"), "copy 299");
+}
+
+TEST(Preferences, BackgroundSavesAndSynchronousOnesLandInTheOrderTheyWereMade) {
+    TempDir dir;
+    std::string file = dir.path() + "/prefs.json";
+    auto onDisk = [&](const char* key) {
+        engine::JsonResult r = engine::parseJson(engine::readFile(file).value_or("{}"));
+        const engine::Value* v = r.value.find(key);
+        return v ? v->asString() : std::string("missing");
+    };
+    {
+        Preferences p(file);
+        for (int i = 0; i < 200; ++i) {
+            p.setStringInBackground("GameData", "record " + std::to_string(i));
+            if (i % 7 == 3) {
+                // A synchronous save holds every value and is on disk when it returns; no
+                // older background copy may land over it afterwards.
+                ASSERT_TRUE(p.setString("_timer", std::to_string(i)));
+                EXPECT_EQ(onDisk("GameData"), "record " + std::to_string(i));
+            }
+        }
+        p.setString("_timer", "last");
+        p.flush();
+        EXPECT_EQ(onDisk("GameData"), "record 199");
+        EXPECT_EQ(onDisk("_timer"), "last");
+        p.setStringInBackground("GameData", "on quit");
+    }
+    // The save in flight at the end was finished by the destructor.
+    EXPECT_EQ(Preferences(file).getString("GameData"), "on quit");
+}
+
+TEST(Preferences, ABackgroundWriteTheDiskRefusesIsReportedOnTheCallersThread) {
+    TempDir dir;
+    engine::Log log;
+    log.setEcho(false);
+    Preferences p(dir.path() + "/gone/prefs.json", &log);  // its folder does not exist
+    p.setStringInBackground("GameData", "{}");
+    EXPECT_EQ(p.getString("GameData"), "{}");  // visible at once either way
+    p.flush();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.linesSince(0)[0].text.rfind("Preferences not saved: ", 0), 0u);
+    EXPECT_FALSE(p.lastSaveError().empty());
 }

@@ -140,7 +140,8 @@ TEST_F(RecordStorage, ASaveBeforeLoginWritesTheLocalCopyAndLogsTheRefusal) {
     EXPECT_TRUE(world->log().contains(text));
     EXPECT_TRUE(world->log().contains(
         ",.,.,..,.,.,., Exception././././//Must be logged in to call this method"));
-    // And it is on disk for the next run.
+    // And it is on disk for the next run, once the background write is done (as on quit).
+    world->prefs().flush();
     engine::Preferences reread(dir.path() + "/data/prefs.json");
     EXPECT_EQ(reread.getString("GameData"), text);
 }

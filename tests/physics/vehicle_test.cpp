@@ -97,6 +97,87 @@ TEST_F(VehicleTest, KeyboardSteersAndReverses) {
     EXPECT_LT(vc->ForwardSpeed(), -5.0f);
 }
 
+// A parked car at rest sleeps, and wakes as if it had stayed awake: the same car beside a
+// walker standing within reach (which keeps it awake, touching nothing) is the reference.
+// Awake, a parked car's rotation trembles in its last bits, so "the same" is to a tenth of a
+// millimetre.
+class ParkedCar : public VehicleTest {
+  public:
+    ParkedCar() {
+        engine::GameObject* walker = awake.object("Walker", {0, 1, -3.6f});
+        awake.body(walker, true);
+        walker->addComponent<engine::BoxCollider>()->setSize({0.5f, 1.8f, 0.5f});
+    }
+    void both(int steps) {
+        step(steps);
+        awake.step(steps);
+    }
+    bool asleep(VehicleTest& t) { return t.car->getComponent<engine::Rigidbody>()->isSleeping(); }
+    void expectSameCar(const std::string& when) {
+        EXPECT_NEAR(distance(at(), awake.at()), 0.0f, 1e-4f) << when;
+        EXPECT_NEAR(heading(), awake.heading(), 1e-3f) << when;
+        EXPECT_NEAR(vc->ForwardSpeed(), awake.vc->ForwardSpeed(), 1e-3f) << when;
+    }
+    VehicleTest awake;
+};
+
+TEST_F(ParkedCar, SleepsAtRestAndDrivesOffAsOneThatStayedAwake) {
+    both(150);
+    EXPECT_TRUE(asleep(*this));
+    EXPECT_FALSE(asleep(awake));
+    expectSameCar("parked");
+    EXPECT_EQ(vc->WheelsOnGround(), 4);
+    vc->StartEngine();
+    awake.vc->StartEngine();
+    input->setAxis("Throttle", 1);
+    awake.input->setAxis("Throttle", 1);
+    both(100);
+    EXPECT_FALSE(asleep(*this));
+    EXPECT_GT(vc->ForwardSpeed(), 10.0f);
+    expectSameCar("driven off");
+}
+
+// Something that moves, coming from afar, wakes it before it arrives: a box walking into its
+// side (Bullet would wake it at the touch, a step late), and a plate sliding under its wheels
+// (nothing touches the body, so Bullet never would).
+TEST_F(ParkedCar, WakesForWhatComesNearAndMeetsItAsOneThatStayedAwake) {
+    struct Mover {
+        const char* name;
+        Vec3 size, from, stepBy;
+        int arrivesAt;  // steps until it reaches the car
+        float rise;     // how far it lifts the car, when it does
+    };
+    const Mover movers[] = {
+        {"box into its side", {1, 1, 1}, {-8, 0.8f, 0}, {0.04f, 0, 0}, 185, 0},
+        {"plate under its wheels", {3, 0.1f, 1.2f}, {0, 0.05f, -10}, {0, 0, 0.03f}, 230, 0.05f},
+    };
+    for (const Mover& m : movers) {
+        ParkedCar t;
+        t.both(150);
+        ASSERT_TRUE(t.asleep(t)) << m.name;
+        float restY = t.at().y;
+        engine::GameObject* mover[2];
+        VehicleTest* worlds[2] = {&t, &t.awake};
+        for (int w = 0; w < 2; ++w) {
+            mover[w] = worlds[w]->object("Mover", m.from);
+            worlds[w]->body(mover[w], true);
+            mover[w]->addComponent<engine::BoxCollider>()->setSize(m.size);
+        }
+        bool wokeBefore = false;
+        for (int i = 0; i < m.arrivesAt + 60; ++i) {
+            for (auto* o : mover)
+                o->transform().setPosition(m.from + m.stepBy * static_cast<float>(i));
+            t.both(1);
+            if (i == m.arrivesAt - 10) wokeBefore = !t.asleep(t);
+        }
+        EXPECT_TRUE(wokeBefore) << m.name;
+        if (m.rise > 0) {
+            EXPECT_GT(t.at().y - restY, m.rise / 2) << m.name;
+        }
+        t.expectSameCar(m.name);
+    }
+}
+
 TEST_F(VehicleTest, CarCameraFollowsTheCarBeingDriven) {
     engine::GameObject* cam = object("CarCamera", {50, 50, 50});
     auto* follow = cam->addComponent<engine::CarCamera>();

@@ -66,6 +66,12 @@ std::string Driver::handleLine(const std::string& raw) {
     if (!cmd || !cmd->isString()) return errorLine("missing \"cmd\" string");
     const Command* c = table_.find(cmd->asString());
     if (!c) return errorLine("unknown command '" + cmd->asString() + "'");
+    // An answer acknowledges what the game saved while the command ran: the background
+    // write is on disk (or its failure in the log) before the answer leaves.
+    struct FlushSaves {
+        engine::Preferences& prefs;
+        ~FlushSaves() { prefs.flush(); }
+    } flushSaves{ctx_.app.world().prefs()};
     try {
         engine::Value answer = (*c)(ctx_, parsed.value);
         engine::Value out = engine::Value::object();
