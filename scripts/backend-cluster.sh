@@ -36,6 +36,7 @@ PGHOME=$DIR/postgres # owned by the database's own user
 PGDATA=$PGHOME/data
 PGRUN=$PGHOME/run
 HACFG=$DIR/haproxy.cfg
+HATEMPLATE=$here/scripts/haproxy.cfg.in
 HAPID=$DIR/haproxy.pid
 HASOCK=$DIR/haproxy.sock
 
@@ -266,47 +267,21 @@ haproxy_maxconn() {
     echo $(((limit - 100) / 2))
 }
 
+# From the settings file the cluster benchmark uses too: only the ports and this
+# cluster's own lines are filled in.
 write_haproxy_config() {
-    local port=$1 i
-    {
-        cat <<EOF
-# Written by backend-cluster.sh on each start.
-global
-    stats socket $HASOCK mode 600 level admin
-    maxconn $(haproxy_maxconn)
-
-defaults
-    mode http
-    timeout connect 2s
-    timeout client 30s
-    timeout server 10s
-    timeout http-keep-alive 5s
-    timeout check 2s
-    # A request an instance could not take (refused, or dropped unanswered when it died)
-    # goes to another one: the back-end's calls can be sent twice safely (the last save or
-    # score wins, a second login finds the account the first made). A request that is only
-    # slow is not resent: the slow instance may still commit it after the player's next
-    # save, which would put an older record over a newer one.
-    retries 3
-    option redispatch 1
-    retry-on conn-failure empty-response
-
-frontend cafe
-    bind 127.0.0.1:$port
-    default_backend instances
-
-backend instances
-    balance roundrobin
-    option httpchk GET /healthz
-    http-check expect status 200
-    # The real client's address goes to each instance in a PROXY header (its health checks
-    # too), for the instances' per-address limits.
-    default-server check inter 1s fall 2 rise 1 send-proxy-v2
-EOF
-        for i in $(seq "$INSTANCES"); do
-            echo "    server backend-$i 127.0.0.1:$(setting "backend-$i.port")"
-        done
-    } >"$HACFG"
+    local port=$1 i servers="" text
+    [ -r "$HATEMPLATE" ] || fail "no HAProxy settings file $HATEMPLATE"
+    for i in $(seq "$INSTANCES"); do
+        servers+="    server backend-$i 127.0.0.1:$(setting "backend-$i.port")"$'\n'
+    done
+    text=$(<"$HATEMPLATE")
+    text=${text//@MAXCONN@/$(haproxy_maxconn)}
+    text=${text//@GLOBAL@/    stats socket $HASOCK mode 600 level admin}
+    text=${text//@PORT@/$port}
+    text=${text//@BACKEND@/}
+    text=${text//@SERVERS@/$servers}
+    printf '# Written by backend-cluster.sh on each start, from %s.\n%s\n' "$HATEMPLATE" "$text" >"$HACFG"
 }
 
 start_haproxy() {

@@ -11,7 +11,9 @@
 // database and the load balancer get what three instances need of them, or they, not the
 // instances, set the figure. The single instance the cluster is compared with is the first
 // of the three, on its one core. Each instance has the shipped 32 handler threads
-// (CAFE_BENCH_THREADS to try others).
+// (CAFE_BENCH_THREADS to try others). HAProxy runs with scripts/haproxy.cfg.in, as the
+// cluster script runs it (CAFE_BENCH_PROXY_CONFIG names another file of that form to try;
+// CAFE_BENCH_PROXY_GLOBAL and CAFE_BENCH_PROXY_BACKEND add a line to its sections).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/resource.h>
@@ -252,6 +254,37 @@ double committed(const ThrowawayPostgres& pg) {
         pg.sql("SELECT xact_commit FROM pg_stat_database WHERE datname = 'bench'").c_str());
 }
 
+// The writes the instances have answered so far and their time on them (from a request's
+// first byte to its answer), from each one's /metrics: what the client waited beyond it
+// went on the way there and back (the load balancer, the network, the client itself).
+struct Served {
+    double writes = 0, seconds = 0;
+    std::vector<double> each;  // writes by instance
+};
+
+Served served(const std::vector<std::unique_ptr<BackendInstance>>& servers) {
+    Served out;
+    for (const auto& s : servers) {
+        httplib::Client c(s->url());
+        auto r = c.Get("/metrics");
+        if (!r || r->status != 200)
+            throw std::runtime_error("an instance's /metrics can't be read");
+        std::stringstream lines(r->body);
+        double before = out.writes;
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* call : {"update_user_data", "update_statistics"}) {
+                std::string calls = std::string("{call=\"") + call + "\"} ";
+                std::string sum = "cafe_backend_request_duration_seconds_sum" + calls;
+                std::string count = "cafe_backend_request_duration_seconds_count" + calls;
+                if (line.rfind(sum, 0) == 0) out.seconds += std::atof(line.c_str() + sum.size());
+                if (line.rfind(count, 0) == 0) out.writes += std::atof(line.c_str() + count.size());
+            }
+        }
+        out.each.push_back(out.writes - before);
+    }
+    return out;
+}
+
 std::vector<std::unique_ptr<Player>> loggedInPlayers(const std::string& base, int count,
                                                      const std::string& prefix) {
     std::vector<std::unique_ptr<Player>> players;
@@ -282,7 +315,8 @@ void BM_ScaleOut(benchmark::State& state) {
                 std::string name, url;
                 Latencies latencies;
                 double seconds = 0, instanceCpu = 0, pgCpu = 0, proxyCpu = 0, commits = 0,
-                       clientCpu = 0;
+                       clientCpu = 0, servedWrites = 0, servedSeconds = 0;
+                std::vector<double> servedEach;
                 int failed = 0;
             };
             Side sides[2];
@@ -301,6 +335,7 @@ void BM_ScaleOut(benchmark::State& state) {
                     double pg = cluster.postgres->cpuSeconds();
                     double proxy = cluster.balancer->cpuSeconds();
                     double client = ownCpuSeconds();
+                    Served before = served(cluster.servers);
                     auto t0 = Clock::now();
                     side.failed += drive(players, side.url, slice, &side.latencies).failed;
                     side.seconds += seconds(Clock::now() - t0);
@@ -310,6 +345,12 @@ void BM_ScaleOut(benchmark::State& state) {
                     side.pgCpu += cluster.postgres->cpuSeconds() - pg;
                     side.proxyCpu += cluster.balancer->cpuSeconds() - proxy;
                     side.clientCpu += ownCpuSeconds() - client;
+                    Served after = served(cluster.servers);
+                    side.servedWrites += after.writes - before.writes;
+                    side.servedSeconds += after.seconds - before.seconds;
+                    side.servedEach.resize(after.each.size());
+                    for (size_t i = 0; i < after.each.size(); ++i)
+                        side.servedEach[i] += after.each[i] - before.each[i];
                     side.commits += committed(*cluster.postgres) - commits;
                 }
             for (Side& side : sides) {
@@ -319,6 +360,15 @@ void BM_ScaleOut(benchmark::State& state) {
                 state.counters[side.name + "_p50_ms"] = side.latencies.percentile(50);
                 state.counters[side.name + "_p99_ms"] = side.latencies.percentile(99);
                 state.counters[side.name + "_failed"] = side.failed;
+                // Where a write's time went: in the instance, and on the way to it and back.
+                double inInstance = side.servedSeconds * 1e3 / std::max(1.0, side.servedWrites);
+                state.counters[side.name + "_mean_ms"] = side.latencies.mean();
+                state.counters[side.name + "_in_instance_ms"] = inInstance;
+                state.counters[side.name + "_outside_ms"] = side.latencies.mean() - inInstance;
+                // How evenly the load balancer spread them: the busiest instance's share.
+                state.counters[side.name + "_busiest_share"] =
+                    *std::max_element(side.servedEach.begin(), side.servedEach.end()) /
+                    std::max(1.0, side.servedWrites);
                 state.counters[side.name + "_instance_cores"] = side.instanceCpu / side.seconds;
                 state.counters[side.name + "_postgres_cores"] = side.pgCpu / side.seconds;
                 state.counters[side.name + "_haproxy_cores"] = side.proxyCpu / side.seconds;

@@ -32,6 +32,18 @@ void giveTo(const std::string& path, const std::optional<RunAs>& user) {
         throw std::runtime_error("can't hand " + path + " to the database's user");
 }
 
+std::string setting(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// Every `name` in `text` replaced by `value`.
+void fill(std::string& text, const std::string& name, const std::string& value) {
+    for (size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+}
+
 std::string readAll(const std::string& file) {
     std::ifstream in(file);
     std::stringstream s;
@@ -172,36 +184,30 @@ void BackendInstance::kill9() {
 LoadBalancer::LoadBalancer(const std::string& dir, const std::vector<int>& ports,
                            const std::string& source, const std::string& cores)
     : port_(freePort()) {
+    // The settings scripts/backend-cluster.sh uses (CAFE_BENCH_PROXY_CONFIG: another file of
+    // the same form, to try), but connecting from `source`, so that the benchmark may also
+    // reach an instance straight from 127.0.0.1 without a PROXY header.
+    std::string templateFile =
+        setting("CAFE_BENCH_PROXY_CONFIG", CAFE_SOURCE_DIR "/scripts/haproxy.cfg.in");
+    std::string text = readAll(templateFile);
+    if (text.empty()) throw std::runtime_error("no HAProxy settings in " + templateFile);
+    std::string servers;
+    for (size_t i = 0; i < ports.size(); ++i)
+        servers += "    server backend-" + std::to_string(i + 1) +
+                   " 127.0.0.1:" + std::to_string(ports[i]) + "\n";
+    // More settings to try, one a line: global ones (nbthread, tune.*), and the instances'.
+    fill(text, "@MAXCONN@", "4096");
+    fill(text, "@GLOBAL@", "    " + setting("CAFE_BENCH_PROXY_GLOBAL", ""));
+    fill(text, "@PORT@", std::to_string(port_));
+    fill(text, "@BACKEND@",
+         "    source " + source + "\n    " + setting("CAFE_BENCH_PROXY_BACKEND", ""));
+    fill(text, "@SERVERS@", servers);
     std::string config = dir + "/haproxy.cfg";
-    {
-        std::ofstream c(config);
-        // As scripts/backend-cluster.sh writes it (retries, checks; one thread for each core
-        // it may run on), but connecting from `source`, so that the benchmark may also reach
-        // an instance straight from 127.0.0.1 without a PROXY header.
-        c << "global\n  maxconn 4096\n";
-        // More settings to try, one a line: global ones (nbthread, tune.*) here.
-        if (const char* more = std::getenv("CAFE_BENCH_PROXY_GLOBAL")) c << "  " << more << "\n";
-        c << "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
-             "  timeout server 10s\n  timeout http-keep-alive 5s\n  timeout check 2s\n"
-             "  retries 3\n  option redispatch 1\n"
-             "  retry-on conn-failure empty-response\n"
-             "frontend game\n  bind 127.0.0.1:"
-          << port_
-          << "\n  default_backend instances\n"
-             "backend instances\n  balance roundrobin\n  option httpchk GET /healthz\n"
-             "  http-check expect status 200\n"
-             "  default-server check inter 1s fall 2 rise 1"
-          << (source.empty() ? "" : " send-proxy-v2") << "\n";
-        if (!source.empty()) c << "  source " << source << "\n";
-        // And the instances' section.
-        if (const char* more = std::getenv("CAFE_BENCH_PROXY_BACKEND")) c << "  " << more << "\n";
-        for (size_t i = 0; i < ports.size(); ++i)
-            c << "  server i" << i << " 127.0.0.1:" << ports[i] << "\n";
-    }
+    std::ofstream(config) << text;
     std::string log = dir + "/haproxy.log";
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"haproxy", "-db", "-f", config}, log, cores);
-    if (!answers(url(), "/BrightmoorTime.php", 10))
+    if (!answers(url(), "/healthz", 10))
         throw std::runtime_error("HAProxy did not come up:\n" + readAll(log));
 }
 

@@ -62,9 +62,9 @@ class BackendInstance {
     std::unique_ptr<ChildProcess> process_;
 };
 
-// HAProxy over the instances' ports, with health checks; it retries a request the instance
-// dropped on another one. With `source` set it connects to them from that address and
-// opens each connection with a PROXY header naming the client.
+// HAProxy over the instances' ports with health checks, as scripts/backend-cluster.sh runs
+// it, but connecting to them from `source` and opening each connection with a PROXY header
+// naming the client.
 class LoadBalancer {
   public:
     LoadBalancer(const std::string& dir, const std::vector<int>& ports, const std::string& source,

@@ -19,6 +19,13 @@ class Latencies {
         std::sort(ms_.begin(), ms_.end());
         return ms_[std::min(ms_.size() - 1, static_cast<size_t>(p / 100.0 * ms_.size()))];
     }
+    double mean() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        double sum = 0;
+        for (double v : ms_)
+            sum += v;
+        return ms_.empty() ? 0 : sum / static_cast<double>(ms_.size());
+    }
     size_t count() {
         std::lock_guard<std::mutex> lock(mutex_);
         return ms_.size();

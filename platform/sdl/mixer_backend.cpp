@@ -62,6 +62,9 @@ Mix_Chunk* MixerBackend::chunkFor(const engine::AudioClip& clip) {
     cvt.buf = slot->pcm.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     slot->pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion wanted room to spare (four times the clip for mono to stereo); the
+    // chunk keeps only what it plays.
+    slot->pcm.shrink_to_fit();
     slot->chunk = Mix_QuickLoad_RAW(slot->pcm.data(), static_cast<Uint32>(slot->pcm.size()));
     // The mixer plays from its own copy from now on: keeping ours too holds every clip twice.
     if (slot->chunk) clip.releaseSamples();
