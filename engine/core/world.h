@@ -206,6 +206,8 @@ class World {
     uint64_t nextTransformStamp() { return ++transformClock_; }
     uint64_t transformClock() const { return transformClock_; }
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Counts a change of parents made other than by GameObject::setParent.
+    void hierarchyChanged() { ++hierarchyVersion_; }
     // The watched transforms (Transform::watch) that moved since the last take, each once.
     // One follower takes them: the physics world.
     std::vector<Transform*> takeMoved();

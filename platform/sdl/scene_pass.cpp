@@ -94,10 +94,12 @@ void ScenePass::setLighting(engine::RenderSystem& rs, const engine::Camera& cam,
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, (shadow ? *shadow : engine::Mat4()).m);
 }
 
-void ScenePass::drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs) {
+void ScenePass::drawBatches(Phase phase, GlTextures& textures, engine::RenderSystem& rs) {
     const LitProgram* current = nullptr;
     for (const Batch& b : list_.batches) {
-        if (b.transparent != transparent || b.instances.empty()) continue;
+        if (b.instances.empty()) continue;
+        Phase of = b.transparent ? Phase::SeeThrough : (b.texture ? Phase::Textured : Phase::Plain);
+        if (of != phase) continue;
         const LitProgram* p = b.texture && litTextured_.id ? &litTextured_ : &lit_;
         if (p != current) {
             current = p;
@@ -301,15 +303,17 @@ bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
     if (prepass) drawDepth(vp, rs);
-    drawBatches(false, textures, rs);
+    // Cheap pixels first: what they cover of the textured ground and walls is never shaded.
+    drawBatches(Phase::Plain, textures, rs);
     drawSkinned(false, rs);
+    drawBatches(Phase::Textured, textures, rs);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     if (shadows == Shadows::Blobs) drawBlobs(vp);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(true, textures, rs);
+    drawBatches(Phase::SeeThrough, textures, rs);
     drawSkinned(true, rs);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -52,7 +52,9 @@ class ScenePass {
     void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
-    void drawBatches(bool transparent, GlTextures& textures, engine::RenderSystem& rs);
+    // The opaque untextured batches, the opaque textured ones, or the see-through ones.
+    enum class Phase { Plain, Textured, SeeThrough };
+    void drawBatches(Phase phase, GlTextures& textures, engine::RenderSystem& rs);
     void drawSkinned(bool transparent, engine::RenderSystem& rs);
     void drawBlobs(const engine::Mat4& viewProj);
     // The opaque depth alone, first: a software rasteriser then colours each pixel once.
