@@ -83,6 +83,8 @@ bool usableDataDir(const std::string& dir, std::string& why) {
 
 std::unique_ptr<GameApp> GameApp::create(const Options& options, const std::string& argv0,
                                          std::string& error) {
+    // The window's software GL starts a thread per core; the picture decoder starts below.
+    if (!options.headless) engine::keepHeapCompact();
     std::unique_ptr<GameApp> app(new GameApp());
     app->options_ = options;
 

@@ -285,6 +285,34 @@ Served served(const std::vector<std::unique_ptr<BackendInstance>>& servers) {
     return out;
 }
 
+// The database's own time on the writes so far: flushing its log at commits (syncs and
+// their milliseconds), and, when it keeps statement statistics (CAFE_BENCH_PG_CONF with
+// "shared_preload_libraries = 'pg_stat_statements'"), running the write statements.
+struct DatabaseTime {
+    double syncs = 0, syncMs = 0, statements = 0, statementMs = 0;
+};
+
+// True (and ready) when the database keeps statement statistics.
+bool keepsStatements(const ThrowawayPostgres& pg) {
+    if (pg.sql("SHOW shared_preload_libraries").find("pg_stat_statements") == std::string::npos)
+        return false;
+    pg.sql("CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
+    return true;
+}
+
+DatabaseTime databaseTime(const ThrowawayPostgres& pg, bool statements) {
+    DatabaseTime t;
+    std::stringstream wal(pg.sql("SELECT wal_sync || ' ' || wal_sync_time FROM pg_stat_wal"));
+    wal >> t.syncs >> t.syncMs;
+    if (statements) {
+        std::stringstream run(
+            pg.sql("SELECT coalesce(sum(calls), 0) || ' ' || coalesce(sum(total_exec_time), 0) "
+                   "FROM pg_stat_statements WHERE query LIKE 'SELECT %cafe\\_%'"));
+        run >> t.statements >> t.statementMs;
+    }
+    return t;
+}
+
 std::vector<std::unique_ptr<Player>> loggedInPlayers(const std::string& base, int count,
                                                      const std::string& prefix) {
     std::vector<std::unique_ptr<Player>> players;
@@ -306,6 +334,7 @@ void BM_ScaleOut(benchmark::State& state) {
         try {
             Cluster cluster;
             auto players = loggedInPlayers(cluster.balancer->url(), clients, "scale-");
+            bool statements = keepsStatements(*cluster.postgres);
             // The two sides take turns, a few seconds each, so that both meet the same
             // machine: what else runs on it comes and goes.
             auto slice =
@@ -316,6 +345,7 @@ void BM_ScaleOut(benchmark::State& state) {
                 Latencies latencies;
                 double seconds = 0, instanceCpu = 0, pgCpu = 0, proxyCpu = 0, commits = 0,
                        clientCpu = 0, servedWrites = 0, servedSeconds = 0;
+                DatabaseTime database;
                 std::vector<double> servedEach;
                 int failed = 0;
             };
@@ -329,6 +359,7 @@ void BM_ScaleOut(benchmark::State& state) {
             for (int round = 0; round < rounds; ++round)
                 for (Side& side : sides) {
                     double commits = committed(*cluster.postgres);
+                    DatabaseTime db0 = databaseTime(*cluster.postgres, statements);
                     double instances = 0;
                     for (auto& i : cluster.servers)
                         instances -= i->cpuSeconds();
@@ -352,6 +383,11 @@ void BM_ScaleOut(benchmark::State& state) {
                     for (size_t i = 0; i < after.each.size(); ++i)
                         side.servedEach[i] += after.each[i] - before.each[i];
                     side.commits += committed(*cluster.postgres) - commits;
+                    DatabaseTime db1 = databaseTime(*cluster.postgres, statements);
+                    side.database.syncs += db1.syncs - db0.syncs;
+                    side.database.syncMs += db1.syncMs - db0.syncMs;
+                    side.database.statements += db1.statements - db0.statements;
+                    side.database.statementMs += db1.statementMs - db0.statementMs;
                 }
             for (Side& side : sides) {
                 // How many cores each part kept busy, on average, while the clients drove it.
@@ -365,6 +401,14 @@ void BM_ScaleOut(benchmark::State& state) {
                 state.counters[side.name + "_mean_ms"] = side.latencies.mean();
                 state.counters[side.name + "_in_instance_ms"] = inInstance;
                 state.counters[side.name + "_outside_ms"] = side.latencies.mean() - inInstance;
+                // Of the time in the instance: the database running a write's statement (a
+                // group's or its own) and flushing its log once the statement is done.
+                const DatabaseTime& d = side.database;
+                state.counters[side.name + "_log_syncs_per_write"] =
+                    d.syncs / std::max(1.0, static_cast<double>(side.latencies.count()));
+                state.counters[side.name + "_log_sync_ms"] = d.syncMs / std::max(1.0, d.syncs);
+                if (d.statements > 0)
+                    state.counters[side.name + "_statement_ms"] = d.statementMs / d.statements;
                 // How evenly the load balancer spread them: the busiest instance's share.
                 state.counters[side.name + "_busiest_share"] =
                     *std::max_element(side.servedEach.begin(), side.servedEach.end()) /

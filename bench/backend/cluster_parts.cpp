@@ -86,7 +86,9 @@ ThrowawayPostgres::ThrowawayPostgres(const std::string& dir, const std::string& 
         conf << "listen_addresses = '127.0.0.1'\nport = " << port_
              << "\nunix_socket_directories = '" << dir_ << "'\nmax_connections = 300\n"
              << "shared_buffers = 512MB\nfsync = on\nsynchronous_commit = on\n"
-             << "full_page_writes = on\nmax_wal_size = 4GB\n";
+             << "full_page_writes = on\nmax_wal_size = 4GB\n"
+             // The log's flushes timed, for where a write's time goes.
+             << "track_wal_io_timing = on\n";
         // More settings to try, one "name = value" a line.
         if (const char* more = std::getenv("CAFE_BENCH_PG_CONF")) conf << more << "\n";
     }

@@ -7,7 +7,10 @@
 // The bare frame does what the game's frame asks of the libraries:
 //   - the crowd: each agent's next destination (the loop of destinations the game's customer
 //     was seen walking) and the crowd's update, with the game's agent and avoidance settings;
-//   - the moving capsules (customers, the player) placed where their agents are;
+//   - the moving capsules (customers, the player) placed where their agents are, on the
+//     static floor found straight below each agent's feet (the mesh's heights are a voxel's
+//     guess, as the game's walkers know): the broad phase's ray, then the same exact shape
+//     test the engine uses;
 //   - physics at the same fixed 50 Hz step, and the trigger pairs found: the broad phase's
 //     pairs, then the same exact shape test the engine uses;
 //   - the walking character standing still: its overlap test and a short ground sweep;
@@ -33,6 +36,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_overlap.h"
+#include "engine/physics/shape_ray.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -43,6 +47,8 @@ using engine::WorldShape;
 using bench_game::Game;
 using bench_game::kFrame;
 constexpr float kFixedStep = 0.02f;
+// How far above and below an agent's feet the floor is looked for, as the game's walkers do.
+constexpr float kFloorAbove = 0.6f, kFloorBelow = 0.8f;
 
 btVector3 bt(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -181,7 +187,7 @@ struct Bare {
         crowd->update(dt, nullptr);
         for (Walker& w : walkers) {
             const float* p = crowd->getAgent(w.agent)->npos;
-            move(*w.capsule, Vec3{p[0], p[1], p[2]} + w.offset);
+            move(*w.capsule, onFloor(Vec3{p[0], p[1], p[2]}) + w.offset);
         }
         accumulator += dt;
         while (accumulator >= kFixedStep) {
@@ -193,6 +199,35 @@ struct Bare {
         btCollisionWorld::ClosestRayResultCallback ray(bt(eye), bt(eye + look * 3.5f));
         dynamics.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
         benchmark::DoNotOptimize(ray.m_closestHitFraction);
+    }
+
+    // Feet put on the highest static solid straight below them, within reach.
+    Vec3 onFloor(Vec3 feet) {
+        struct Down : btBroadphaseRayCallback {
+            Vec3 from;
+            float best = kFloorAbove + kFloorBelow;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* t = static_cast<const Thing*>(
+                    static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+                if (t->trigger || t->moves) return true;
+                if (auto h = engine::rayHitsShape(t->shape, from, Vec3{0, -1, 0}, best)) {
+                    best = h->distance;
+                    found = true;
+                }
+                return true;
+            }
+        } down;
+        down.from = feet + Vec3{0, kFloorAbove, 0};
+        btVector3 a = bt(down.from), b = a - btVector3(0, down.best, 0);
+        down.m_rayDirectionInverse = btVector3(BT_LARGE_FLOAT, -1, BT_LARGE_FLOAT);
+        down.m_signs[0] = 0;
+        down.m_signs[1] = 1;
+        down.m_signs[2] = 0;
+        down.m_lambda_max = down.best;
+        broadphase.rayTest(a, b, down);
+        if (down.found) feet.y = down.from.y - down.best;
+        return feet;
     }
 
     void findTriggerPairs() {
@@ -282,7 +317,7 @@ std::unique_ptr<Bare> copyOf(engine::World& world, const Loops& loops) {
         const dtCrowdAgent* ag = nav.crowd->getAgent(slot->crowdIndex);
         Walker w;
         w.agent = bare->crowd->addAgent(ag->npos, &ag->params);
-        Vec3 feet{ag->npos[0], ag->npos[1], ag->npos[2]};
+        Vec3 feet = bare->onFloor({ag->npos[0], ag->npos[1], ag->npos[2]});
         for (auto& [object, thing] : capsules)
             if (object == &slot->agent->gameObject()) {
                 w.capsule = thing;

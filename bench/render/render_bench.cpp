@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +34,39 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// A line of /proc/self/status in megabytes: VmRSS (resident now) or VmHWM (the most resident
+// since the start or the last resetPeak()).
+double statusMb(const char* which) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == which) {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+double residentMb() {
+    return statusMb("VmRSS:");
+}
+double peakMb() {
+    return statusMb("VmHWM:");
+}
+// Starts VmHWM again from what is resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Where the heap stands: in use, held free by malloc, and in blocks of their own.
+void heapCounters(benchmark::State& state) {
+    struct mallinfo2 m = mallinfo2();
+    state.counters["heap_used_mb"] = static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+    state.counters["heap_free_mb"] = static_cast<double>(m.fordblks) / (1 << 20);
+}
+
 // One game for the whole run: a second window in one process draws markedly slower.
 struct Game {
     testing_support::TempDir data;
@@ -41,6 +75,7 @@ struct Game {
     std::string error;
     double firstLoadMs = 0;  // GamePlay's first load and first drawn frame, models read
     double menuWorstMs = 0;  // the slowest menu frame before it (the shader warm-up's)
+    double loadedMb = 0;     // resident once the customers are under way after that load
 
     Game() {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -95,6 +130,7 @@ struct Game {
         director->SkipStartCutCam();
         director->CafeIsOpen = true;
         frames(300);  // the customers under way
+        loadedMb = residentMb();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -117,20 +153,30 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Resident memory now, in megabytes.
-double residentMb() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024;
+// Resident memory while playing level 8 at one quality: a few seconds in the street, then
+// as long in the café. Run before the frame cases, whose probes leave the driver's own
+// allocations behind in this process. The qualities run in turn, as a player who tries
+// each would; the target: 200 MB at the peak.
+void level8Memory(benchmark::State& state) {
+    Game& g = game();
+    if (!g.app) return state.SkipWithError(g.error.c_str());
+    resetPeak();
+    g.app->world().get<engine::Application>()->setQualityLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (int where : {0, 1}) {
+            g.place(where);
+            g.frames(180);
         }
-        in.ignore(1 << 16, '\n');
-    }
-    return 0;
+    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_peak_mb"] = peakMb();
+    heapCounters(state);
 }
+BENCHMARK(level8Memory)
+    ->ArgName("quality")
+    ->DenseRange(1, 3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void level8Frame(benchmark::State& state) {
     Game& g = game();
@@ -157,6 +203,8 @@ void level8Frame(benchmark::State& state) {
     state.counters["fps"] = 1 / game;
     state.counters["calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    // With the probes of this case's earlier rounds (the library runs a case more than
+    // once) in the same process: the game's own figure is level8Memory's.
     state.counters["rss_mb"] = residentMb();
 
     // The probe, on the same window, for as many frames.
@@ -228,15 +276,27 @@ void gamePlayLoadInWindow(benchmark::State& state) {
     Game& g = game();
     if (!g.app) return state.SkipWithError(g.error.c_str());
     g.app->world().get<engine::Application>()->setQualityLevel(3);
+    std::vector<double> resident;
     for (auto _ : state) {
         if (!g.app->world().loadScene("GamePlay"))
             return state.SkipWithError(g.app->world().lastSceneError().c_str());
         g.frames(1);
         glFinish();
+        // Past the frames after a load that let go of what it no longer needs.
+        state.PauseTiming();
+        g.frames(3);
+        resident.push_back(residentMb());
+        state.ResumeTiming();
     }
     state.counters["first_ms"] = g.firstLoadMs;
     state.counters["menu_worst_ms"] = g.menuWorstMs;
-    state.counters["rss_mb"] = residentMb();
+    // Resident after the first reload and after the last: reloading must not grow it.
+    state.counters["rss_0_mb"] = g.loadedMb;
+    state.counters["rss_1_mb"] = resident.front();
+    state.counters["rss_mb"] = resident.back();
+    state.counters["per_reload_mb"] =
+        (resident.back() - resident.front()) / static_cast<double>(resident.size() - 1);
+    heapCounters(state);
 }
 BENCHMARK(gamePlayLoadInWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/codec.h"
 #include "engine/core/game_object.h"
@@ -88,13 +89,14 @@ void Animator::advanceClips(float dt) {
     }
     lastWorld_ = here;
     haveLastWorld_ = true;
-    std::string want = current_;
+    // A view, not a copy: this runs for every character every frame.
+    std::string_view want = current_;
     if (want == "walk" && speedSeen_ < 0.15f) want = "idle";
     float rate = speed;
     if (want != shown_) {
         lastShown_ = shown_;
         lastShownTime_ = shownTime_;
-        shown_ = want;
+        shown_.assign(want);
         shownTime_ = 0;
         blend_ = lastShown_.empty() ? 1.0f : 0.0f;
     }

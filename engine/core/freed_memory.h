@@ -7,4 +7,9 @@ namespace engine {
 // A millisecond or two: call it at a pause such as the frame after a scene change.
 void returnFreedMemory();
 
+// For a process whose helper threads (a software rasteriser's, a decoder's) allocate little
+// but would each get a heap of their own: one shared heap, and large blocks in mappings of
+// their own that go back to the system when freed. Call it before any thread starts.
+void keepHeapCompact();
+
 }  // namespace engine

@@ -102,7 +102,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     from.erase(it);
 
     parent_ = parent;
-    ++world_->hierarchyVersion_;
+    world_->hierarchyChanged();
     transform_.touch();  // a new parent is a new world pose, even with the same local one
     Scene* newScene = parent ? parent->scene_ : scene_;
     if (parent)
@@ -154,6 +154,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 Component* GameObject::attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     c->object_ = this;
     c->type_ = &type;
+    if (type.hearsTriggers) ++triggerHearers_;
     components_.push_back(std::move(c));
     return components_.back().get();
 }

@@ -57,6 +57,9 @@ class GameObject : public Trackable {
     GameObject* findChild(std::string_view relativePath) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether any of its components (switched on or not) is of a type with a trigger hook:
+    // trigger reports skip the many objects that hear none.
+    bool hasTriggerHearers() const { return triggerHearers_ > 0; }
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -105,6 +108,7 @@ class GameObject : public Trackable {
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    int triggerHearers_ = 0;  // components whose type hears triggers
 };
 
 template <class T>

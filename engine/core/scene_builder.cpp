@@ -141,6 +141,9 @@ bool SceneBuilder::resolve() {
 GameObject* SceneBuilder::attach() {
     if (failed() || !finished_) return nullptr;
     GameObject* first = tops_.empty() ? nullptr : tops_.front().get();
+    // Objects gaining a parent: caches of "which ancestor holds what" must look again, as
+    // for any change of parent.
+    if (!tops_.empty()) world_.hierarchyChanged();
     for (auto& t : tops_) {
         GameObject* o = t.get();
         if (parent_) {

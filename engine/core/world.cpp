@@ -402,8 +402,10 @@ void World::flushDestroyed() {
         }
         pruneUpdaters();
         for (GameObject* o : owners)
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) {
-                return c->destroyPending_ && !c->isAlive();
+            std::erase_if(o->components_, [o](const std::unique_ptr<Component>& c) {
+                bool gone = c->destroyPending_ && !c->isAlive();
+                if (gone && c->type().hearsTriggers) --o->triggerHearers_;
+                return gone;
             });
         doomed.clear();
     }

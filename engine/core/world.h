@@ -127,11 +127,16 @@ class World {
         return ref;
     }
     // A look along a short list: components ask for their subsystem every frame, and hashing
-    // a type's name costs more than comparing a dozen types.
+    // a type's name costs more than comparing a dozen types. The same type's record is
+    // nearly always the same object, so addresses are compared first; comparing records
+    // compares names, which only a type seen from two libraries needs.
     template <class S>
     S* get() const {
+        const std::type_info& want = typeid(S);
         for (const auto& [type, s] : subsystemsByType_)
-            if (*type == typeid(S)) return static_cast<S*>(s);
+            if (type == &want) return static_cast<S*>(s);
+        for (const auto& [type, s] : subsystemsByType_)
+            if (*type == want) return static_cast<S*>(s);
         return nullptr;
     }
 
@@ -206,6 +211,8 @@ class World {
     uint64_t nextTransformStamp() { return ++transformClock_; }
     uint64_t transformClock() const { return transformClock_; }
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Counts a change of parents made other than by GameObject::setParent.
+    void hierarchyChanged() { ++hierarchyVersion_; }
     // The watched transforms (Transform::watch) that moved since the last take, each once.
     // One follower takes them: the physics world.
     std::vector<Transform*> takeMoved();

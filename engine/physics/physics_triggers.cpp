@@ -60,6 +60,7 @@ bool present(Collider* c) {
 // Every enabled component of `self`'s object hears about `other`.
 void tell(Collider& self, Collider& other, Report r) {
     GameObject& o = self.gameObject();
+    if (!o.hasTriggerHearers()) return;
     // Index loop: a handler may add components.
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();

@@ -73,7 +73,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 };
 
 Impl::Impl(PhysicsWorld& o) : owner(o) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contacts ahead (over 3 MB, all of it touched); a town
+    // has a few hundred pairs at most, and past the pool Bullet allocates as it needs.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     dispatcher->setNearCallback(skipTriggerPairs);
     broadphase = std::make_unique<btDbvtBroadphase>();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/freed_memory.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/video_player.h"
@@ -38,11 +39,7 @@ GlRenderer::GlRenderer(SDL_Window* window, std::unique_ptr<Font> font)
 }
 
 GlRenderer::~GlRenderer() {
-    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
-    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
-    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
-    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    if (resolveTex_) glDeleteTextures(1, &resolveTex_);
+    releaseOffscreen();
 }
 
 bool GlRenderer::ok(std::string& error) const {
@@ -68,11 +65,25 @@ void GlRenderer::ensureOffscreen(int w, int h, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    // Only samples need resolving before the scaled copy: without them it stays a speck.
     glBindTexture(GL_TEXTURE_2D, resolveTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, samples > 0 ? w : 1, samples > 0 ? h : 1, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::releaseOffscreen() {
+    if (!msFbo_) return;
+    GLuint framebuffers[] = {msFbo_, resolveFbo_};
+    glDeleteFramebuffers(2, framebuffers);
+    GLuint renderbuffers[] = {msColor_, msDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
+    glDeleteTextures(1, &resolveTex_);
+    msFbo_ = msColor_ = msDepth_ = resolveFbo_ = resolveTex_ = 0;
+    offW_ = offH_ = 0;
+    offSamples_ = -1;
 }
 
 void GlRenderer::drawFrame(engine::World& world) {
@@ -124,6 +135,7 @@ void GlRenderer::drawFrame(engine::World& world) {
         // With nothing in the 3D world (the menus) a clear at the window's size is the same
         // picture, without the scaled copy, whose first use costs software GL a shader build.
         if (empty || (sw == w && sh == h && samples == 0)) {
+            releaseOffscreen();
             scene_.draw(*rs, *cam, textures_, w, h, shadows, 0,
                         kViewSmallest);  // straight to the window
         } else {
@@ -233,7 +245,11 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     }
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    if (!stbi_write_png(file.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row))) {
+    bool written =
+        stbi_write_png(file.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row));
+    // The encoder's many small blocks would otherwise stay resident (some 13 MB) after it.
+    engine::returnFreedMemory();
+    if (!written) {
         error = "can't write " + file;
         return false;
     }

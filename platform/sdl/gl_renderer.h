@@ -28,6 +28,8 @@ class GlRenderer final : public engine::Renderer {
 
   private:
     void ensureOffscreen(int width, int height, int samples);
+    // Lets go of the scaled view's buffers while the view is drawn at the window's size.
+    void releaseOffscreen();
     void drawTitleCard(engine::World& world, int width, int height);
 
     SDL_Window* window_;

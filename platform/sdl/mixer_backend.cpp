@@ -51,17 +51,31 @@ Mix_Chunk* MixerBackend::chunkFor(const engine::AudioClip& clip) {
     if (slot) return slot->chunk;
     slot = std::make_unique<Chunk>();
     if (clip.samples().empty()) return nullptr;  // a silent placeholder
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()),
-                          clip.sampleRate(), format_, static_cast<Uint8>(channels_), rate_) < 0)
-        return nullptr;
-    size_t bytes = clip.samples().size() * sizeof(int16_t);
-    cvt.len = static_cast<int>(bytes);
-    slot->pcm.resize(bytes * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(slot->pcm.data(), clip.samples().data(), bytes);
-    cvt.buf = slot->pcm.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    slot->pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    const std::vector<int16_t>& in = clip.samples();
+    if (format_ == AUDIO_S16SYS && rate_ == clip.sampleRate() && clip.channels() == 1 &&
+        channels_ == 2) {
+        // Every shipped clip: mono at the device's rate. Each sample twice, straight into a
+        // buffer of the chunk's size (the general conversion wants four times the clip).
+        slot->pcm.resize(in.size() * 2 * sizeof(int16_t));
+        for (size_t i = 0; i < in.size(); ++i) {
+            const int16_t pair[2] = {in[i], in[i]};
+            std::memcpy(slot->pcm.data() + i * sizeof(pair), pair, sizeof(pair));
+        }
+    } else {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()),
+                              clip.sampleRate(), format_, static_cast<Uint8>(channels_), rate_) < 0)
+            return nullptr;
+        size_t bytes = in.size() * sizeof(int16_t);
+        cvt.len = static_cast<int>(bytes);
+        slot->pcm.resize(bytes * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+        std::memcpy(slot->pcm.data(), in.data(), bytes);
+        cvt.buf = slot->pcm.data();
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        slot->pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+        // The conversion wanted room to spare; the chunk keeps only what it plays.
+        slot->pcm.shrink_to_fit();
+    }
     slot->chunk = Mix_QuickLoad_RAW(slot->pcm.data(), static_cast<Uint32>(slot->pcm.size()));
     // The mixer plays from its own copy from now on: keeping ours too holds every clip twice.
     if (slot->chunk) clip.releaseSamples();

@@ -44,6 +44,7 @@ BackendServer::BackendServer(BackendApi& api, ServerOptions options)
     o.limits.maxBodyBytes = options_.maxBodyBytes;
     o.requestTimeout = options_.requestTimeout;
     o.idleTimeout = options_.idleTimeout;
+    o.connectionLifetime = options_.connectionLifetime;
     o.maxConnections = options_.maxConnections;
     o.crowdedConnections = options_.maxConnections * 3 / 4;
     o.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;

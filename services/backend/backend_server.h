@@ -24,6 +24,8 @@ struct ServerOptions {
     // The whole request, head and body, from its first byte.
     std::chrono::milliseconds requestTimeout{10000};
     std::chrono::milliseconds idleTimeout{5000};
+    // How long one connection is kept alive, however busy (see EventServerOptions).
+    std::chrono::milliseconds connectionLifetime{60000};
     size_t maxConnections = 20000;
     size_t maxConnectionsPerAddress = 128;
     // Load balancers in front of the server: their connections name the real client in a

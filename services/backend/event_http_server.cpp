@@ -144,7 +144,8 @@ struct EventHttpServer::Impl {
         bool continueSent = false;
         // From a trusted proxy, its PROXY header not read yet: the address is the proxy's.
         bool awaitingProxy = false;
-        bool counted = false;            // in perAddress under `address`
+        bool counted = false;  // in perAddress under `address`
+        Clock::time_point opened;
         Clock::time_point idleSince;     // when it last waited for a request
         Clock::time_point requestStart;  // the current request's first byte
         Clock::time_point writeStart;
@@ -157,6 +158,7 @@ struct EventHttpServer::Impl {
         HttpRequest request;
         std::string address;
         Clock::time_point start;
+        bool last;  // the connection's: it has lived its time
     };
 
     // A handled request: its answer was sent from the handler's thread as far as the
@@ -251,6 +253,10 @@ struct EventHttpServer::Impl {
         c.watched = false;
     }
 
+    bool livedOut(const Connection& c) const {
+        return Clock::now() - c.opened >= options.connectionLifetime;
+    }
+
     bool crowded() const {
         return counters.open.load(std::memory_order_relaxed) > options.crowdedConnections;
     }
@@ -330,7 +336,7 @@ struct EventHttpServer::Impl {
             c.counted = !proxied;
             c.awaitingProxy = proxied;
             c.reader = HttpRequestReader(options.limits);
-            c.idleSince = c.requestStart = Clock::now();
+            c.opened = c.idleSince = c.requestStart = Clock::now();
             arm(id, c, EPOLLIN);
             counters.open = connections.size();
         }
@@ -434,7 +440,8 @@ struct EventHttpServer::Impl {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (tasks.size() < options.maxQueuedRequests) {
-                tasks.push_back({id, c.fd, std::move(request), c.address, c.requestStart});
+                tasks.push_back(
+                    {id, c.fd, std::move(request), c.address, c.requestStart, livedOut(c)});
                 c.phase = Phase::Handling;
                 c.keepAlive = keepAlive;
             }
@@ -453,7 +460,7 @@ struct EventHttpServer::Impl {
         c.record.took =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - c.requestStart);
         if (log) log(c.record);
-        c.keepAlive = keepAlive && !crowded() && !stopping;
+        c.keepAlive = keepAlive && !crowded() && !stopping && !livedOut(c);
         c.out = render(a, c.keepAlive);
         c.outSent = 0;
         c.phase = Phase::Writing;
@@ -573,7 +580,7 @@ struct EventHttpServer::Impl {
                                   took});
             // Sent from here, which saves the client a hand-over to the loop and back; the
             // loop has the connection out of its set meanwhile, so nothing else touches it.
-            bool keepAlive = task.request.keepAlive && !crowded() && !stopping;
+            bool keepAlive = task.request.keepAlive && !task.last && !crowded() && !stopping;
             std::string text = render(a, keepAlive);
             size_t sent = 0;
             while (sent < text.size()) {

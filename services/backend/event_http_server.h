@@ -40,6 +40,10 @@ struct EventServerOptions {
     // than `crowdedConnections` are open.
     std::chrono::milliseconds idleTimeout{5000};
     std::chrono::milliseconds crowdedIdleTimeout{500};
+    // A connection open this long is closed after its next answer (which says so): the
+    // client opens another, which a load balancer may give to another instance, so one
+    // started again after a crash takes its share of busy clients too.
+    std::chrono::milliseconds connectionLifetime{60000};
     // For the client to take an answer.
     std::chrono::milliseconds writeTimeout{10000};
     size_t maxConnections = 20000;

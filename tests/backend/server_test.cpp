@@ -190,3 +190,30 @@ TEST(Server, IdleConnectionsCostNothingAndTheLogTimesEveryRequest) {
     std::regex form(R"(POST /v1/login/custom-id 200 \d+\.\d ms 127\.0\.0\.1)");
     EXPECT_TRUE(std::regex_match(lines[0], form)) << lines[0];
 }
+
+TEST(Server, ABusyConnectionIsLetGoCleanlyOnceItHasLivedItsTime) {
+    backend::ServerOptions o = quick();
+    o.connectionLifetime = 400ms;
+    Server s(o);
+    const std::string health =
+        std::string("GET ") + backend::wire::kHealth + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    int fd = raw::connectTo(s.port());
+    auto opened = Clock::now();
+    int served = 0;
+    // Asked more often than the idle timeout lets a connection go: only its age ends it,
+    // with an answer that says so, and nothing asked on it goes unanswered.
+    for (;;) {
+        ASSERT_LT(Clock::now() - opened, 3s);
+        ASSERT_TRUE(raw::sendAll(fd, health));
+        std::string answer = raw::readAnswer(fd, 1s);
+        ASSERT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+        ++served;
+        if (answer.find("Connection: close") != std::string::npos) break;
+        EXPECT_NE(answer.find("Connection: keep-alive"), std::string::npos) << answer;
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GE(Clock::now() - opened, 400ms);
+    EXPECT_GE(served, 5);
+    EXPECT_TRUE(raw::closedWithin(fd, 1s));
+    ::close(fd);
+}

@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                           t.step();
                           h.transform().setPosition({0, 0, -2});
                       }},
+        PlacementCase{"PrefabBuiltUnderABodyMovesWithIt", 0.5f,
+                      [](PhysicsTest& t, engine::BoxCollider&, engine::GameObject& h) {
+                          // Attached by the scene builder under a body that was placed
+                          // before: its box belongs to that body from the start.
+                          t.body(&h, true);
+                          t.step();
+                          ASSERT_NE(t.world->instantiatePrefab("prefabs/carried_box.json", &h),
+                                    nullptr);
+                          t.step();
+                          h.transform().setPosition({0, 0, -2});  // the box to z = 1
+                      }},
         PlacementCase{"BodyRemovedThenMoved", 0.5f,
                       [](PhysicsTest& t, engine::BoxCollider&, engine::GameObject& h) {
                           engine::Rigidbody* rb = t.body(&h, true);

@@ -168,6 +168,21 @@ const TriggerCase kCases[] = {
          step();
      },
      {"Zone enter Stick, Stick enter Zone"}},
+    {"HearersComeAndGo",
+     [](PhysicsTest& t, Scene& s, auto step) {
+         place(s.ball, kInside);
+         step();
+         TriggerLog* second = t.listen(&s.ball->gameObject());  // the ball hears twice
+         step();
+         t.world->destroy(s.ball->gameObject().getComponent<TriggerLog>());
+         step();
+         t.world->destroy(second);  // the ball hears nothing now; the zone still does
+         step();
+         t.listen(&s.ball->gameObject());
+         step();
+     },
+     {"Zone enter Ball, Ball enter Zone", "Zone stay Ball, Ball stay Zone, Ball stay Zone",
+      "Zone stay Ball, Ball stay Zone", "Zone stay Ball", "Zone stay Ball, Ball stay Zone"}},
 };
 
 TEST_P(TriggerTable, ReportsStepByStep) {

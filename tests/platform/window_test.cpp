@@ -242,42 +242,53 @@ TEST_F(Window, ClosingTheWindowQuitsCleanly) {
     app.reset();  // the world goes first, then the window: no crash, nothing left open
 }
 
+// At half the device's rate the clip goes through the general conversion; at its rate, mono
+// is only doubled into stereo. Either way every sample reaches both ears, twice.
 TEST_F(Window, SoundReachesTheDevice) {
-    std::string pcm = out.path() + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", pcm.c_str(), 1);
-    {
-        auto app = start(fixtureAssets());
-        ASSERT_TRUE(app);
+    for (int rate : {22050, 44100}) {
+        SCOPED_TRACE(rate);
+        std::string pcm = out.path() + "/out" + std::to_string(rate) + ".raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", pcm.c_str(), 1);
         std::vector<double> tone;
         for (int i = 0; i < 8000; ++i)
-            tone.push_back(0.5 * std::sin(i * 0.2));
-        std::string err;
-        auto clip = engine::decodeWav(platform_tests::makeWav(1, 16, 1, 22050, tone), err);
-        ASSERT_TRUE(clip) << err;
-        auto* audio = app->world().get<engine::AudioSystem>();
-        audio->backend().playOneShot(audio->newVoice(), *clip, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        // The mixer holds the clip in its own format now: our copy is gone, its length
-        // stays, and the clip plays again from the mixer's copy.
-        EXPECT_TRUE(clip->samples().empty());
-        EXPECT_EQ(clip->frames(), tone.size());
-        audio->backend().playOneShot(audio->newVoice(), *clip, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            tone.push_back(0.5 * std::sin(i * 0.2 * 22050 / rate));
+        {
+            auto app = start(fixtureAssets());
+            ASSERT_TRUE(app);
+            std::string err;
+            auto clip = engine::decodeWav(platform_tests::makeWav(1, 16, 1, rate, tone), err);
+            ASSERT_TRUE(clip) << err;
+            auto* audio = app->world().get<engine::AudioSystem>();
+            audio->backend().playOneShot(audio->newVoice(), *clip, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            // The mixer holds the clip in its own format now: our copy is gone, its length
+            // stays, and the clip plays again from the mixer's copy.
+            EXPECT_TRUE(clip->samples().empty());
+            EXPECT_EQ(clip->frames(), tone.size());
+            audio->backend().playOneShot(audio->newVoice(), *clip, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::ifstream in(pcm, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1000u);
+        auto sample = [&](size_t i) {
+            return static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                        (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        };
+        size_t loud = 0, uneven = 0;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            for (size_t k : {i, i + 2})
+                if (std::abs(sample(k)) > 4000) ++loud;
+            if (std::abs(sample(i) - sample(i + 2)) > 1) ++uneven;
+        }
+        // Of the tone's samples at 44.1 kHz, 84 % are loud: both plays reached the device
+        // whole, in both channels alike.
+        double frames = 8000.0 * 44100 / rate;
+        EXPECT_GT(static_cast<double>(loud), 0.74 * 2 * 2 * 0.84 * frames);
+        EXPECT_EQ(uneven, 0u);
     }
-    unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(pcm, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1000u);
-    size_t loud = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t s = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (std::abs(s) > 4000) ++loud;
-    }
-    // One play of the tone is ~27,000 loud samples (stereo at 44.1 kHz): both plays reached
-    // the device.
-    EXPECT_GT(loud, 40000u);
 }
 
 TEST_F(Window, WithoutASoundDeviceTheGamePlaysSilentWithOneLine) {
