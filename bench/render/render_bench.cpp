@@ -24,6 +24,7 @@
 #include "bench/render/bare_probe.h"
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
+#include "engine/core/game_object.h"
 #include "engine/render/model.h"
 #include "engine/render/render_system.h"
 #include "game/gameplay/game_play_handler.h"
@@ -131,17 +132,39 @@ struct Game {
         director->CafeIsOpen = true;
         frames(300);  // the customers under way
         loadedMb = residentMb();
+        if (engine::GameObject* player = app->world().findWithTag("Player");
+            player && player->childCount() > 0)
+            start = {player->transform().position(), player->transform().rotation(),
+                     player->child(0)->transform().rotation()};
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             app->frame(kFrame);
     }
     // Street: beside the first car, looking at it; café: among the PCs.
-    void place(int where) {
-        driver->handleLine(where ? R"({"cmd": "look", "name": "PC_3"})"
-                                 : R"({"cmd": "look", "name": "Carade"})");
+    // Street: where the player starts, looking along the street at the café; café: among
+    // the PCs. Set up by hand (the start is no object the driver could walk to); a place
+    // that cannot be reached is an error, not a view of wherever the player stood.
+    bool place(int where, std::string& why) {
+        if (where) {
+            why = driver->handleLine(R"({"cmd": "look", "name": "PC_3"})");
+            frames(10);
+            return why.find("\"ok\":true") != std::string::npos;
+        }
+        engine::GameObject* player = app->world().findWithTag("Player");
+        if (!player || player->childCount() == 0) {
+            why = "no player in the street";
+            return false;
+        }
+        player->transform().setPositionAndRotation(start.position, start.rotation);
+        player->child(0)->transform().setRotation(start.head);
         frames(10);
+        return true;
     }
+    struct Pose {
+        engine::Vec3 position;
+        engine::Quat rotation, head;
+    } start;
 };
 
 Game& game() {
@@ -162,9 +185,10 @@ void level8Memory(benchmark::State& state) {
     if (!g.app) return state.SkipWithError(g.error.c_str());
     resetPeak();
     g.app->world().get<engine::Application>()->setQualityLevel(static_cast<int>(state.range(0)));
+    std::string why;
     for (auto _ : state)
         for (int where : {0, 1}) {
-            g.place(where);
+            if (!g.place(where, why)) return state.SkipWithError(why.c_str());
             g.frames(180);
         }
     state.counters["rss_mb"] = residentMb();
@@ -183,7 +207,8 @@ void level8Frame(benchmark::State& state) {
     if (!g.app) return state.SkipWithError(g.error.c_str());
     int quality = static_cast<int>(state.range(0));
     g.app->world().get<engine::Application>()->setQualityLevel(quality);
-    g.place(static_cast<int>(state.range(1)));
+    if (std::string why; !g.place(static_cast<int>(state.range(1)), why))
+        return state.SkipWithError(why.c_str());
     std::string shot = std::string(CAFE_BUILD_DIR) + "/bench-render-q" + std::to_string(quality) +
                        (state.range(1) ? "-cafe" : "-street") + ".png";
     g.driver->handleLine(R"({"cmd": "screenshot", "file": ")" + shot + "\"}");
