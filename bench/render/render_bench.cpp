@@ -181,7 +181,6 @@ BENCHMARK(level8Memory)
 void level8Frame(benchmark::State& state) {
     Game& g = game();
     if (!g.app) return state.SkipWithError(g.error.c_str());
-    resetPeak();
     int quality = static_cast<int>(state.range(0));
     g.app->world().get<engine::Application>()->setQualityLevel(quality);
     g.place(static_cast<int>(state.range(1)));
@@ -204,10 +203,9 @@ void level8Frame(benchmark::State& state) {
     state.counters["fps"] = 1 / game;
     state.counters["calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
-    // Playing: this case's switch of quality and place and its frames, not the probe's.
+    // With the probes of this case's earlier rounds (the library runs a case more than
+    // once) in the same process: the game's own figure is level8Memory's.
     state.counters["rss_mb"] = residentMb();
-    state.counters["rss_peak_mb"] = peakMb();
-    heapCounters(state);
 
     // The probe, on the same window, for as many frames.
     bench_probe::BareProbe probe(g.app->world(), quality);

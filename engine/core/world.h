@@ -127,11 +127,16 @@ class World {
         return ref;
     }
     // A look along a short list: components ask for their subsystem every frame, and hashing
-    // a type's name costs more than comparing a dozen types.
+    // a type's name costs more than comparing a dozen types. The same type's record is
+    // nearly always the same object, so addresses are compared first; comparing records
+    // compares names, which only a type seen from two libraries needs.
     template <class S>
     S* get() const {
+        const std::type_info& want = typeid(S);
         for (const auto& [type, s] : subsystemsByType_)
-            if (*type == typeid(S)) return static_cast<S*>(s);
+            if (type == &want) return static_cast<S*>(s);
+        for (const auto& [type, s] : subsystemsByType_)
+            if (*type == want) return static_cast<S*>(s);
         return nullptr;
     }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/freed_memory.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/video_player.h"
@@ -244,7 +245,11 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     }
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    if (!stbi_write_png(file.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row))) {
+    bool written =
+        stbi_write_png(file.c_str(), width_, height_, 4, flipped.data(), static_cast<int>(row));
+    // The encoder's many small blocks would otherwise stay resident (some 13 MB) after it.
+    engine::returnFreedMemory();
+    if (!written) {
         error = "can't write " + file;
         return false;
     }
