@@ -28,8 +28,10 @@ ScenePass::ScenePass() {
 }
 
 ScenePass::~ScenePass() {
-    for (GLuint p :
-         {lit_.id, litTextured_.id, litSkinned_.id, depth_.id, depthSkinned_.id, blob_.id})
+    for (const LitSet& s : lit_)
+        for (GLuint p : {s.plain.id, s.textured.id, s.skinned.id})
+            if (p) glDeleteProgram(p);
+    for (GLuint p : {depth_.id, depthSkinned_.id, blob_.id})
         if (p) glDeleteProgram(p);
     if (blobVao_) glDeleteVertexArrays(1, &blobVao_);
     if (blobQuad_) glDeleteBuffers(1, &blobQuad_);
@@ -42,26 +44,41 @@ bool ScenePass::ok(std::string& error) const {
 }
 
 bool ScenePass::ensureLit() {
-    if (!triedLit_) {
-        triedLit_ = true;
-        ready_ = lit_.build(false, false, error_);
+    LitSet& s = lit_[0];
+    if (!s.triedPlain) {
+        s.triedPlain = true;
+        ready_ = s.plain.build(false, false, false, error_);
     }
     return ready_;
 }
 
-void ScenePass::ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs) {
-    auto need = [&](bool wanted, bool& tried, auto build) {
-        if (!wanted || tried) return;
-        tried = true;
-        std::string error;
-        if (!build(error)) error_ = error;  // that feature stays off; the rest draws
-    };
-    need(textured, triedTextured_,
-         [&](std::string& e) { return litTextured_.build(false, true, e); });
-    need(skinned, triedSkinned_, [&](std::string& e) { return litSkinned_.build(true, false, e); });
-    need(mapped, triedDepth_,
+namespace {
+// Builds what is wanted once; a failure is kept as the pass's error, and that feature stays
+// off while the rest draws.
+template <class Build>
+void need(bool wanted, bool& tried, std::string& lastError, Build build) {
+    if (!wanted || tried) return;
+    tried = true;
+    std::string error;
+    if (!build(error)) lastError = error;
+}
+}  // namespace
+
+void ScenePass::ensurePrograms(bool depth, bool blobs) {
+    need(depth, triedDepth_, error_,
          [&](std::string& e) { return depth_.build(false, e) && depthSkinned_.build(true, e); });
-    need(blobs, triedBlob_, [&](std::string& e) { return blob_.build(e); });
+    need(blobs, triedBlob_, error_, [&](std::string& e) { return blob_.build(e); });
+}
+
+ScenePass::LitSet& ScenePass::litSet(bool mapped, bool textured, bool skinned) {
+    LitSet& s = lit_[mapped ? 1 : 0];
+    need(true, s.triedPlain, error_,
+         [&](std::string& e) { return s.plain.build(false, false, mapped, e); });
+    need(textured, s.triedTextured, error_,
+         [&](std::string& e) { return s.textured.build(false, true, mapped, e); });
+    need(skinned, s.triedSkinned, error_,
+         [&](std::string& e) { return s.skinned.build(true, false, mapped, e); });
+    return s;
 }
 
 void ScenePass::setLighting(engine::RenderSystem& rs, const engine::Camera& cam,
@@ -100,12 +117,12 @@ void ScenePass::drawBatches(Phase phase, GlTextures& textures, engine::RenderSys
         if (b.instances.empty()) continue;
         Phase of = b.transparent ? Phase::SeeThrough : (b.texture ? Phase::Textured : Phase::Plain);
         if (of != phase) continue;
-        const LitProgram* p = b.texture && litTextured_.id ? &litTextured_ : &lit_;
+        const LitProgram* p = b.texture && set_->textured.id ? &set_->textured : &set_->plain;
         if (p != current) {
             current = p;
             glUseProgram(p->id);
         }
-        if (p == &litTextured_) {
+        if (p == &set_->textured) {
             glBindTexture(GL_TEXTURE_2D, textures.texture(b.texture));
             glUniform2f(p->tiling, b.tiling.x, b.tiling.y);
         }
@@ -120,12 +137,13 @@ void ScenePass::drawBatches(Phase phase, GlTextures& textures, engine::RenderSys
 void ScenePass::drawSkinned(bool transparent, engine::RenderSystem& rs) {
     bool any = std::any_of(list_.skinned.begin(), list_.skinned.end(),
                            [&](const SkinnedDraw& s) { return s.transparent == transparent; });
-    if (!any || !litSkinned_.id) return;
-    glUseProgram(litSkinned_.id);
-    glUniform1f(litSkinned_.unlit, 0);
+    const LitProgram& p = set_->skinned;
+    if (!any || !p.id) return;
+    glUseProgram(p.id);
+    glUniform1f(p.unlit, 0);
     for (const SkinnedDraw& s : list_.skinned) {
         if (s.transparent != transparent) continue;
-        sendJoints(litSkinned_.joints, s);
+        sendJoints(p.joints, s);
         geometry_.draw(*s.range, s.first, 1);
         rs.stats().triangles += s.range->indexCount / 3;
         ++rs.stats().drawCalls;
@@ -270,10 +288,13 @@ bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
     // Worth it on a large view, where pixels cost more than drawing the geometry twice.
     constexpr int kPrepassFromPixels = 400000;
     bool prepass = width * height >= kPrepassFromPixels;
-    ensurePrograms(textured, !list_.skinned.empty(), mapped || prepass,
-                   shadows == Shadows::Blobs && !list_.blobs.empty());
+    ensurePrograms(mapped || prepass, shadows == Shadows::Blobs && !list_.blobs.empty());
     prepass = prepass && depth_.id && depthSkinned_.id;
     mapped = mapped && depth_.id && depthSkinned_.id;
+    bool skinned = !list_.skinned.empty();
+    // Without a shadowed lit program the view is drawn unshadowed.
+    mapped = mapped && litSet(true, textured, skinned).plain.id;
+    set_ = &litSet(mapped, textured, skinned);
     if (mapped) {
         engine::Light* sun = rs.sun();
         engine::Vec3 dir = sun ? sun->direction() : engine::normalize(engine::Vec3{0.3f, -1, 0.4f});
@@ -299,7 +320,7 @@ bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
     glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
-    for (const LitProgram* p : {&litSkinned_, &lit_, &litTextured_})
+    for (const LitProgram* p : {&set_->skinned, &set_->plain, &set_->textured})
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
     if (prepass) drawDepth(vp, rs);

@@ -48,8 +48,15 @@ class ScenePass {
     bool drawCollected(engine::RenderSystem& rs, const engine::Camera& camera, GlTextures& textures,
                        int width, int height, Shadows shadows, GLuint framebuffer,
                        bool keepIfUnchanged);
+    // The lit programs of views with the shadow map, or of those without.
+    struct LitSet {
+        LitProgram plain, textured, skinned;
+        bool triedPlain = false, triedTextured = false, triedSkinned = false;
+    };
     bool ensureLit();
-    void ensurePrograms(bool textured, bool skinned, bool mapped, bool blobs);
+    void ensurePrograms(bool depth, bool blobs);
+    // The set for a view, with what it draws built; a failed program leaves that part out.
+    LitSet& litSet(bool mapped, bool textured, bool skinned);
     void setLighting(engine::RenderSystem& rs, const engine::Camera& cam, const LitProgram& p,
                      const engine::Mat4& viewProj, const engine::Mat4* shadow);
     // The opaque untextured batches, the opaque textured ones, or the see-through ones.
@@ -65,12 +72,12 @@ class ScenePass {
 
     std::string error_;
     bool ready_ = true;  // false once the plain lit program has failed to build
-    bool triedLit_ = false;
-    bool triedTextured_ = false, triedSkinned_ = false, triedDepth_ = false, triedBlob_ = false;
+    bool triedDepth_ = false, triedBlob_ = false;
     GpuGeometry geometry_;
     DrawList list_;
     std::vector<GpuInstance> instances_;
-    LitProgram lit_, litTextured_, litSkinned_;
+    LitSet lit_[2];                 // without the shadow map, with it
+    const LitSet* set_ = &lit_[0];  // the view being drawn
     DepthProgram depth_, depthSkinned_;
     BlobProgram blob_;
     ShadowMap shadowMap_;

@@ -67,7 +67,9 @@ out vec3 vShaded;
 out float vAlpha;
 out vec2 vUv;
 out vec3 vWorld;
+#ifdef SHADOW_MAP
 out vec3 vShadow;
+#endif
 vec3 filmic(vec3 x) {
     return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
@@ -91,7 +93,9 @@ void main() {
     vAlpha = colour.a;
     vWorld = world;
     vUv = aUv * uTiling;
+#ifdef SHADOW_MAP
     vShadow = (uShadowMatrix * vec4(world, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -102,7 +106,9 @@ in vec3 vShaded;
 in float vAlpha;
 in vec2 vUv;
 in vec3 vWorld;
+#ifdef SHADOW_MAP
 in vec3 vShadow;
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCamPos;
@@ -116,9 +122,11 @@ vec3 filmic(vec3 x) {
 }
 void main() {
     vec3 c = vSunlit;
+#ifdef SHADOW_MAP
     if (uShadowOn > 0.5 && all(greaterThan(vShadow, vec3(0.0))) &&
         all(lessThan(vShadow, vec3(1.0))))
         c = mix(vShaded, vSunlit, texture(uShadowMap, vShadow - vec3(0.0, 0.0, 0.002)));
+#endif
     float alpha = vAlpha;
 #ifdef TEXTURED
     vec4 t = texture(uTex, vUv);
@@ -177,9 +185,10 @@ GLuint program(const std::string& defines, const char* common, const char* vs, c
 
 }  // namespace
 
-bool LitProgram::build(bool skinned, bool textured, std::string& error) {
+bool LitProgram::build(bool skinned, bool textured, bool withShadowMap, std::string& error) {
     std::string defines = std::string(skinned ? "#define SKINNED 1\n" : "") +
-                          (textured ? "#define TEXTURED 1\n" : "");
+                          (textured ? "#define TEXTURED 1\n" : "") +
+                          (withShadowMap ? "#define SHADOW_MAP 1\n" : "");
     id = program(defines, kVertexCommon, kLitVertex, kLitFragment, error);
     if (!id) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };

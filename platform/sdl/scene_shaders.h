@@ -18,7 +18,10 @@ struct LitProgram {
     GLint viewProj = -1, camPos = -1, lightDir = -1, sun = -1, sky = -1, ground = -1, fogColor = -1,
           fog = -1, exposure = -1, tex = -1, tiling = -1, unlit = -1, shadowOn = -1,
           shadowMatrix = -1, shadowMap = -1, joints = -1;
-    bool build(bool skinned, bool textured, std::string& error);
+    // Without `withShadowMap` the program has no shadow lookup at all: a software
+    // rasteriser then neither sets up nor interpolates its coordinates for every triangle
+    // and pixel.
+    bool build(bool skinned, bool textured, bool withShadowMap, std::string& error);
 };
 
 struct DepthProgram {
