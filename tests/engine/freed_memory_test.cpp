@@ -11,6 +11,7 @@
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 double residentMb() {
     std::ifstream in("/proc/self/status");
     std::string key;
@@ -24,6 +25,7 @@ double residentMb() {
     }
     return 0;
 }
+#endif
 
 TEST(FreedMemory, FreedBlocksLeaveTheProcess) {
 #if defined(__SANITIZE_ADDRESS__)
