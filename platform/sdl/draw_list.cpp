@@ -222,18 +222,14 @@ void DrawList::poseJoints(engine::MeshRenderer& r, const engine::Model& model,
 
 void DrawList::sortForDrawing() {
     // Opaque batches nearest first (the depth test then skips what lies behind), then
-    // see-through ones farthest first, their instances likewise. Among the opaque, the
-    // untextured go before the textured: those are the floors, walls and roads, wide and
-    // mostly behind the rest, and a textured pixel costs a software rasteriser several
-    // plain ones, so what the props hide of them is never shaded.
+    // see-through ones farthest first, their instances likewise. (The scene pass draws the
+    // opaque untextured before the textured itself.)
     std::vector<size_t> order(batches.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Batch &x = batches[a], &y = batches[b];
         if (x.transparent != y.transparent) return y.transparent;
-        if (!x.transparent && (x.texture != nullptr) != (y.texture != nullptr))
-            return y.texture != nullptr;
         return x.transparent ? x.nearest > y.nearest : x.nearest < y.nearest;
     });
     std::vector<Batch> sorted;

@@ -48,9 +48,7 @@ struct Blob {
 };
 
 struct DrawList {
-    // Opaque untextured, then opaque textured, each nearest first; then see-through
-    // farthest first.
-    std::vector<Batch> batches;
+    std::vector<Batch> batches;  // opaque nearest first, then see-through farthest first
     std::vector<Batch> casterBatches;
     std::vector<SkinnedDraw> skinned;  // all of them cast
     std::vector<Blob> blobs;

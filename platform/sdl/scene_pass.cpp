@@ -324,7 +324,9 @@ bool ScenePass::drawCollected(engine::RenderSystem& rs, const engine::Camera& ca
         if (p->id) setLighting(rs, cam, *p, vp, mapped ? &shadowMatrix : nullptr);
 
     if (prepass) drawDepth(vp, rs);
-    // Cheap pixels first: what they cover of the textured ground and walls is never shaded.
+    // Cheap pixels first: the textured batches are the floors, walls and roads, wide and
+    // mostly behind the rest, and a textured pixel costs a software rasteriser several plain
+    // ones, so what the props and people hide of them is never shaded.
     drawBatches(Phase::Plain, textures, rs);
     drawSkinned(false, rs);
     drawBatches(Phase::Textured, textures, rs);
