@@ -11,8 +11,9 @@
 //     static floor found straight below each agent's feet (the mesh's heights are a voxel's
 //     guess, as the game's walkers know): the broad phase's ray, then the same exact shape
 //     test the engine uses;
-//   - physics at the same fixed 50 Hz step, and the trigger pairs found: the broad phase's
-//     pairs, then the same exact shape test the engine uses;
+//   - physics at the same fixed 50 Hz step (the engine's own Bullet world), and the trigger
+//     pairs found: the broad phase's pairs, then the same exact shape test the engine uses
+//     (remembered in the pair while neither shape moves);
 //   - the walking character standing still: its overlap test and a short ground sweep;
 //   - one look ray from the main camera.
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -34,8 +35,9 @@
 #include "engine/nav/nav_internal.h"  // the game's own mesh and crowd, to copy from
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/dynamics_world.h"
+#include "engine/physics/pair_memo.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/shape_overlap.h"
 #include "engine/physics/shape_ray.h"
 #include "engine/render/camera.h"
 
@@ -78,6 +80,7 @@ struct Thing {
     bool trigger = false;
     bool moves = false;
     const void* body = nullptr;  // what it moves with: a rigid body or the walking character
+    uint32_t placements = 0;     // times it was moved, which trigger pairs remember answers by
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -109,7 +112,9 @@ struct Bare {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // The game's own Bullet world: Bullet's step without what the game's placement makes
+    // needless (bounds of what it places, velocities of kinematic bodies that stand still).
+    engine::physics_detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     TriggerFilter filter;
     std::vector<std::unique_ptr<Thing>> things;
     std::vector<Walker> walkers;
@@ -162,7 +167,9 @@ struct Bare {
     }
 
     void move(Thing& t, Vec3 center) {
+        if (center == t.shape.center) return;  // as the engine places only what moved
         t.shape.center = center;
+        ++t.placements;
         t.object->setWorldTransform(bt(t.shape));
         dynamics.updateSingleAabb(t.object.get());
     }
@@ -232,7 +239,7 @@ struct Bare {
 
     void findTriggerPairs() {
         pairs = 0;
-        const btBroadphasePairArray& all =
+        btBroadphasePairArray& all =
             broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < all.size(); ++i) {
             auto* a = static_cast<Thing*>(
@@ -241,7 +248,10 @@ struct Bare {
             auto* b = static_cast<Thing*>(
                 static_cast<btCollisionObject*>(all[i].m_pProxy1->m_clientObject)
                     ->getUserPointer());
-            pairs += engine::shapesOverlap(a->shape, b->shape) ? 1 : 0;
+            pairs += engine::physics_detail::pairOverlaps(all[i], a->shape, a->placements, b->shape,
+                                                          b->placements)
+                         ? 1
+                         : 0;
         }
     }
 

@@ -79,7 +79,8 @@ struct ColliderSlot {
     Entry entry;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
-    WorldShape built;  // the shape as last placed
+    WorldShape built;         // the shape as last placed
+    uint32_t placements = 0;  // times `built` changed, which trigger pairs remember answers by
     // What the shape was last worked out from: its object's pose, read at that hierarchy
     // stamp, and the collider's own settings.
     WorldPose pose;

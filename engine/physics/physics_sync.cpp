@@ -79,6 +79,7 @@ void Impl::rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, in
     s.entry.layer = layer;
     s.entry.collider = &s;
     s.built = ws;
+    ++s.placements;
 
     btTransform pose = toBt(ws.center, ws.rotation);
     bool solidBody = kind == Kind::StaticSolid || kind == Kind::KinematicSolid;
@@ -114,6 +115,7 @@ void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
     dynamics->updateSingleAabb(s.object.get());
     s.built.center = ws.center;
     s.built.rotation = ws.rotation;
+    ++s.placements;
     if (s.entry.kind == Kind::StaticSolid) ++staticEpoch;
 }
 

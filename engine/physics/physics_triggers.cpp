@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/pair_memo.h"
 #include "engine/physics/physics_internal.h"
-#include "engine/physics/shape_overlap.h"
 
 namespace engine {
 
@@ -19,16 +19,16 @@ void Impl::overlappingPairs(std::vector<FoundPair>& out) const {
     // meet are tested here on the shapes as placed for this step.
     out.clear();
     btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
-    const btBroadphasePairArray& all = cache->getOverlappingPairArray();
+    btBroadphasePairArray& all = cache->getOverlappingPairArray();
     for (int i = 0; i < all.size(); ++i) {
-        const btBroadphasePair& pair = all[i];
+        btBroadphasePair& pair = all[i];
         const Entry* a = entryOf(pair.m_pProxy0);
         const Entry* b = entryOf(pair.m_pProxy1);
         if (!a || !b || !a->collider || !b->collider) continue;
         if (!isTriggerKind(a->kind) && !isTriggerKind(b->kind)) continue;
         ColliderSlot* x = a->collider;
         ColliderSlot* y = b->collider;
-        if (!shapesOverlap(x->built, y->built)) continue;
+        if (!pairOverlaps(pair, x->built, x->placements, y->built, y->placements)) continue;
         if (x->serial > y->serial) std::swap(x, y);
         out.push_back({x->serial, y->serial, x, y});
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/vehicle_controller.h"
 
@@ -56,21 +57,6 @@ static void skipTriggerPairs(btBroadphasePair& pair, btCollisionDispatcher& disp
     if (a && b && (isTriggerKind(a->kind) || isTriggerKind(b->kind))) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
-
-// Bullet works out the bounds of every active object at each step. We place our colliders
-// ourselves, and each placement updates its bounds there and then, so only the bodies Bullet
-// moves itself need it; the rest (the kinematic solids and trigger volumes, most of the
-// active objects) were done again for nothing.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
-  public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isStaticOrKinematicObject() && b->isActive()) updateSingleAabb(b);
-        }
-    }
-};
 
 Impl::Impl(PhysicsWorld& o) : owner(o) {
     // Bullet's default pools hold 4096 contacts ahead (over 3 MB, all of it touched); a town

@@ -190,5 +190,30 @@ TEST_F(PhysicsTest, VolumeCarriedByItsParentReportsAtTheNextStep) {
     EXPECT_EQ(reports[0], "Volume exit Walker");
 }
 
+// A crate rides a kinematic platform by friction, and stops with it: the platform's velocity,
+// which Bullet works out from its moves, is zero from the first step it stands still, and
+// stays so however long it stands.
+TEST_F(PhysicsTest, CrateCarriedByAKinematicPlatformStopsWithIt) {
+    engine::GameObject* platform = object("Platform", {0, 0, 0});
+    body(platform, true);
+    platform->addComponent<engine::BoxCollider>()->setSize({6, 0.2f, 6});
+    engine::GameObject* crate = object("Crate", {0, 0.36f, 0});
+    body(crate, false, 1);
+    crate->addComponent<engine::BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+    step(50);  // settled
+    for (int i = 1; i <= 50; ++i) {
+        platform->transform().setPosition({0.02f * static_cast<float>(i), 0, 0});
+        step();
+    }
+    float carried = crate->transform().position().x;
+    EXPECT_GT(carried, 0.5f);
+    step(25);  // friction takes it to rest within a few centimetres
+    float stopped = crate->transform().position().x;
+    EXPECT_LT(stopped - carried, 0.15f);
+    step(50);
+    EXPECT_NEAR(crate->transform().position().x, stopped, 0.01f);
+    EXPECT_NEAR(crate->getComponent<engine::Rigidbody>()->velocity().x, 0.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test

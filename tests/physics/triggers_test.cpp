@@ -121,6 +121,19 @@ const TriggerCase kCases[] = {
          step();
      },
      {"", "Zone enter Ball, Ball enter Zone"}},
+    {"StillPairsKeepTheirAnswerUntilEitherSideMoves",
+     [](auto&, Scene& s, auto step) {
+         place(s.ball, {1.51f, 0, 0});  // bounds overlap, shapes do not
+         step();
+         step();
+         s.zone->transform().setPosition({0.05f, 0, 0});  // the static side comes to it
+         step();
+         step();
+         place(s.ball, {1.6f, 0, 0});  // out again, bounds still overlapping
+         step();
+     },
+     {"", "", "Zone enter Ball, Ball enter Zone", "Zone stay Ball, Ball stay Zone",
+      "Zone exit Ball, Ball exit Zone"}},
     {"TriggersMeetOnlyWhenOneOfThemMoves",
      [](PhysicsTest& t, Scene& s, auto step) {
          auto* still = t.box("Still", {0.5f, 0, 0}, {1, 1, 1}, true);  // inside the zone
