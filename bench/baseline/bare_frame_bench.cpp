@@ -14,7 +14,8 @@
 //   - physics at the same fixed 50 Hz step (the engine's own Bullet world), and the trigger
 //     pairs found: the broad phase's pairs, then the same exact shape test the engine uses
 //     (remembered in the pair while neither shape moves);
-//   - the walking character standing still: its overlap test and a short ground sweep;
+//   - the walking character standing still: its overlap test and a short ground sweep, once
+//     until a solid moves within their reach (the engine remembers a stand as long);
 //   - one look ray from the main camera.
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <DetourCrowd.h>
@@ -170,8 +171,20 @@ struct Bare {
         if (center == t.shape.center) return;  // as the engine places only what moved
         t.shape.center = center;
         ++t.placements;
+        nearStanding(t);
         t.object->setWorldTransform(bt(t.shape));
         dynamics.updateSingleAabb(t.object.get());
+        nearStanding(t);
+    }
+
+    // The character's stand is known until a solid moves within what its tests reach, as in
+    // the engine.
+    bool standingKnown = false;
+    btVector3 standLo, standHi;
+    void nearStanding(const Thing& t) {
+        if (!standingKnown || t.trigger || !player || t.body == player->body) return;
+        const btBroadphaseProxy* p = t.object->getBroadphaseHandle();
+        standingKnown = !TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, standLo, standHi);
     }
 
     void frame(float dt) {
@@ -257,6 +270,7 @@ struct Bare {
 
     // A character standing still still looks for what it overlaps and sweeps to the ground.
     void standStill(Thing& t) {
+        if (standingKnown) return;
         struct Contacts : btCollisionWorld::ContactResultCallback {
             const void* self = nullptr;
             int n = 0;
@@ -266,9 +280,10 @@ struct Bare {
                 auto* other = static_cast<const Thing*>(o->getUserPointer());
                 return !other->trigger && other->body != self;
             }
-            btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+            // Overlaps only: a touch within Bullet's margin pushes nothing out.
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                                      const btCollisionObjectWrapper*, int, int) override {
-                ++n;
+                n += cp.getDistance() <= 0 ? 1 : 0;
                 return 0;
             }
         } contacts;
@@ -289,6 +304,12 @@ struct Bare {
         sweep.self = t.body;
         dynamics.convexSweepTest(convex, from, to, sweep);
         benchmark::DoNotOptimize(contacts.n + sweep.m_closestHitFraction);
+        const float margin = 0.1f;
+        btVector3 half(t.shape.radius + margin, t.shape.halfHeight + t.shape.radius + margin,
+                       t.shape.radius + margin);
+        standLo = from.getOrigin() - half - btVector3(0, 0.05f, 0);
+        standHi = from.getOrigin() + half;
+        standingKnown = contacts.n == 0;
     }
 };
 

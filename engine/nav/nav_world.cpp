@@ -158,16 +158,18 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& a) {
     p.height = std::max(a.height, 0.1f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    // Others and walls within a few strides are what an agent steers round, and its path is
-    // straightened a few strides ahead: farther costs every frame (the rails and posts of a
-    // doorway cut the mesh into many small polygons) and changes nothing it does.
+    // Others and walls within a few strides are what an agent steers round: farther costs
+    // every frame (the rails and posts of a doorway cut the mesh into many small polygons)
+    // and changes nothing it does.
     p.collisionQueryRange = p.radius * 8.0f;
-    p.pathOptimizationRange = p.radius * 15.0f;
     // A light push apart: strong separation shoves a crowd off the points its members walk
     // to (each must come within reach of its point), and ten customers then circle one spot.
     p.separationWeight = 0.5f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    // The path is straightened by the corners it is steered through and by the twice-a-second
+    // look for a shorter way round (topology). The extra ray cast every frame toward the
+    // corner after next (visibility) cost a tenth of the busy café's frame and changed no
+    // customer's walk in ten game hours at 50, 60 and 75 frames a second.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     int q = std::clamp(a.avoidanceQuality, 0, 3);
     if (q > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

@@ -94,6 +94,17 @@ uint32_t CharacterController::move(Vec3 motion) {
     pw->syncForQuery();
     Impl& impl = pw->impl();
     WorldShape ws = worldShape();
+    const World& w = world();
+    Standing& st = standing_;
+    if (st.known && impl.standing == this && st.motion == motion && st.shape == ws &&
+        st.skin == skinWidth && st.slope == slopeLimit && st.step == stepOffset &&
+        st.bodies == impl.bodiesVersion && st.hierarchy == w.hierarchyVersion()) {
+        flags_ = st.flags;
+        grounded_ = st.grounded;
+        velocity_ = Vec3{};
+        return flags_;
+    }
+    st.known = false;
     Mover m(impl, *this, ws);
     const float minWalkY = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDegToRad);
 
@@ -101,6 +112,8 @@ uint32_t CharacterController::move(Vec3 motion) {
     Vec3 from = m.depenetrate(start);
     Vec3 horizontal{motion.x, 0, motion.z};
     float vertical = motion.y;
+    // Standing still: no sideways move, nothing to be pushed out of, and (below) nowhere to go.
+    bool still = length(horizontal) <= kTiny && vertical <= 0 && from == start;
 
     // One try at the whole move. With a lift, the sideways sweep passes over anything up to
     // a step high; if that doesn't end on walkable ground the move is tried again without.
@@ -162,6 +175,24 @@ uint32_t CharacterController::move(Vec3 motion) {
     grounded_ = out.grounded;
 
     Vec3 delta = pos - start;
+    if (still && delta == Vec3{}) {
+        // What the queries above reached: the capsule and its probe down, with room for
+        // Bullet's margins.
+        const float margin = 0.1f, down = std::max(0.0f, -vertical) + 2 * m.skin();
+        Vec3 half{ws.radius, ws.halfHeight + ws.radius, ws.radius};
+        Vec3 room{margin, margin, margin};
+        st = {true,
+              motion,
+              ws,
+              skinWidth,
+              slopeLimit,
+              stepOffset,
+              impl.bodiesVersion,
+              w.hierarchyVersion(),
+              out.flags,
+              out.grounded};
+        impl.watchStanding(*this, start - half - room - Vec3::up() * down, start + half + room);
+    }
     if (length(delta) > 0) {
         transform().setPosition(transform().position() + delta);
         WorldShape now = worldShape();

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+namespace physics_detail {
+struct Impl;
+}
+
 enum CollisionFlags : uint32_t {
     kCollidedNone = 0,
     kCollidedSides = 1,
@@ -52,10 +56,24 @@ class CharacterController : public Collider {
     static void describe(TypeBuilder<CharacterController>& t);
 
   private:
+    friend struct physics_detail::Impl;
     bool grounded_ = false;
     uint32_t flags_ = 0;
     Vec3 velocity_;
     float fallSpeed_ = 0;
+    // A move that left the character where it stood, with what it was worked out from: the
+    // same move from the same place gives the same answer while no solid it could meet has
+    // changed (the physics world forgets it when one does).
+    struct Standing {
+        bool known = false;
+        Vec3 motion;
+        WorldShape shape;
+        float skin = 0, slope = 0, step = 0;
+        uint64_t bodies = 0, hierarchy = 0;
+        uint32_t flags = 0;
+        bool grounded = false;
+    };
+    Standing standing_;
 };
 
 }  // namespace engine

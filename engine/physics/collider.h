@@ -40,6 +40,7 @@ struct WorldShape {
     float radius = 0;      // sphere, capsule
     float halfHeight = 0;  // capsule: half the distance between the two sphere centres
     int axis = 1;          // capsule: 0 = x, 1 = y, 2 = z in the shape's frame
+    bool operator==(const WorldShape&) const = default;
 };
 
 // World pose of an object in one walk up its parents (position, rotation, scale).

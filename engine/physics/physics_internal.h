@@ -29,6 +29,7 @@ class btTransform;
 namespace engine {
 
 class TypeInfo;
+class CharacterController;
 
 namespace physics_detail {
 
@@ -194,6 +195,12 @@ struct Impl {
     uint64_t syncedBodies = UINT64_MAX;
     uint64_t syncedHierarchy = UINT64_MAX;
     void lookAtEveryCollider() { everyCollider = true; }
+    // The walking character whose standing move is remembered, and the box that move's
+    // queries reach into: a solid placed, added or taken away within it makes it forget.
+    CharacterController* standing = nullptr;
+    Vec3 standingLo, standingHi;
+    void watchStanding(CharacterController& cc, Vec3 lo, Vec3 hi);
+    void solidChanged(const ColliderSlot& s);
     const TypeInfo* rigidbodyType = nullptr;
     const TypeInfo* characterType = nullptr;
     const TypeInfo* colliderType = nullptr;

@@ -36,16 +36,37 @@ static Kind kindFor(bool trigger, const Component* body, const BodySlot* rb) {
     return Kind::KinematicSolid;
 }
 
+void Impl::watchStanding(CharacterController& cc, Vec3 lo, Vec3 hi) {
+    if (standing && standing != &cc) standing->standing_.known = false;
+    standing = &cc;
+    standingLo = lo;
+    standingHi = hi;
+}
+
+void Impl::solidChanged(const ColliderSlot& s) {
+    if (!standing || !isQuerySolidKind(s.entry.kind) || s.entry.body == standing) return;
+    const btBroadphaseProxy* p = s.object ? s.object->getBroadphaseHandle() : nullptr;
+    if (!p) return;
+    const btVector3 &lo = p->m_aabbMin, &hi = p->m_aabbMax;
+    if (lo.x() > standingHi.x || hi.x() < standingLo.x || lo.y() > standingHi.y ||
+        hi.y() < standingLo.y || lo.z() > standingHi.z || hi.z() < standingLo.z)
+        return;
+    standing->standing_.known = false;
+    standing = nullptr;
+}
+
 void Impl::addToWorld(ColliderSlot& s) {
     if (auto* rb = btRigidBody::upcast(s.object.get()))
         dynamics->addRigidBody(rb);
     else
         dynamics->addCollisionObject(s.object.get());
     s.inWorld = true;
+    solidChanged(s);
 }
 
 void Impl::removeFromWorld(ColliderSlot& s) {
     if (!s.inWorld) return;
+    solidChanged(s);
     ++staticEpoch;
     if (auto* rb = btRigidBody::upcast(s.object.get()))
         dynamics->removeRigidBody(rb);
@@ -110,9 +131,11 @@ void Impl::rebuildCollider(ColliderSlot& s, Kind kind, const Component* body, in
 
 void Impl::placeCollider(ColliderSlot& s, const WorldShape& ws) {
     btTransform pose = toBt(ws.center, ws.rotation);
+    solidChanged(s);  // where it was
     s.object->setWorldTransform(pose);
     if (s.entry.kind != Kind::KinematicSolid) s.object->setInterpolationWorldTransform(pose);
     dynamics->updateSingleAabb(s.object.get());
+    solidChanged(s);  // and where it is
     s.built.center = ws.center;
     s.built.rotation = ws.rotation;
     ++s.placements;

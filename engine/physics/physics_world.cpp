@@ -192,6 +192,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     impl_->forgetPairsOf(s->serial);
     impl_->leaveCompound(*s);
     impl_->removeFromWorld(*s);
+    if (impl_->standing == &c) impl_->standing = nullptr;
     c.slot_ = nullptr;
     if (s->watching) c.transform().unwatch();
     impl_->lookAtEveryCollider();

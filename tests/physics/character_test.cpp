@@ -64,6 +64,32 @@ TEST_F(CharacterTest, FallsUnderGravityAndLands) {
     EXPECT_NEAR(at().y, 0.0f, 0.05f);
 }
 
+// Standing still, it answers as it did while nothing near changes; a solid that moves into it
+// pushes it out, one that moves away from under it lets it fall, and one far off changes nothing.
+TEST_F(CharacterTest, StandingStillItSeesWhatChangesAroundIt) {
+    engine::BoxCollider* floor = world->find("Floor")->getComponent<engine::BoxCollider>();
+    auto* ledge = box("Ledge", {5, 0.25f, 0}, {2, 0.5f, 2});  // under nobody yet
+    auto* far = box("Far", {20, 1, 20}, {1, 2, 1});
+    body(&far->gameObject(), true);
+    walk({}, 30);
+    ASSERT_TRUE(cc->isGrounded());
+    Vec3 stood = at();
+    far->transform().setPosition({20, 1, 18});  // moving, but out of reach
+    walk({}, 10);
+    EXPECT_EQ(at(), stood);
+    EXPECT_TRUE(cc->isGrounded());
+    ledge->transform().setPosition({1.2f, 0.25f, 0});  // now overlapping the capsule
+    walk({}, 1);
+    EXPECT_LT(at().x, stood.x - 0.1f);  // pushed out
+    stood = at();
+    walk({}, 10);
+    floor->setEnabled(false);
+    ledge->setEnabled(false);
+    walk({}, 10);
+    EXPECT_FALSE(cc->isGrounded());
+    EXPECT_LT(at().y, stood.y - 0.05f);
+}
+
 TEST_F(CharacterTest, SwitchedOffItNeitherMovesNorIsSeen) {
     auto* zone = box("Zone", {0, 1, 3}, {2, 2, 2}, true);
     listen(&zone->gameObject());
