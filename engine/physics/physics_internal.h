@@ -170,7 +170,8 @@ struct Impl {
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
-    std::vector<TriggerPair> pairs;  // overlapping at the last step, sorted
+    std::vector<BodySlot*> simulatedBodies;  // the bodies not kinematic at the last sync
+    std::vector<TriggerPair> pairs;          // overlapping at the last step, sorted
     // Kept between steps for their room only.
     std::vector<FoundPair> found;
     std::vector<TriggerPair> nextPairs, parted;

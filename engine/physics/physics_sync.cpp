@@ -257,7 +257,6 @@ void Impl::rebuildCompound(BodySlot& b) {
 void Impl::syncBody(BodySlot& b) {
     // sync() has already taken kinematic bodies out of the world and put dynamic ones in.
     Rigidbody& rb = *b.rb;
-    if (rb.isKinematic) return;
     bool comChanged = !(rb.centerOfMass == b.centerOfMass);
     uint64_t stamp = rb.gameObject().transform().hierarchyStamp();
     if (stamp != b.poseStamp || comChanged) {
@@ -307,12 +306,19 @@ void Impl::syncBody(BodySlot& b) {
 void Impl::sync() {
     // Bodies first, so colliders know which bodies are simulated; then colliders, which
     // tell their dynamic bodies who belongs to them; then the compounds.
-    for (auto& b : bodies) {
+    // Most bodies are kinematic (they come in as their colliders); only the others are synced
+    // as bodies below. Reading each body's flag is a cache miss: fetch a few ahead.
+    simulatedBodies.clear();
+    const size_t n = bodies.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 4 < n) __builtin_prefetch(&bodies[i + 4]->rb->isKinematic);
+        BodySlot* b = bodies[i].get();
         b->seen.clear();
         if (b->rb->isKinematic) {
             removeBodyFromWorld(*b);
-        } else if (!b->inWorld) {
-            enterWorld(*b);
+        } else {
+            if (!b->inWorld) enterWorld(*b);
+            simulatedBodies.push_back(b);
         }
         // Its colliders change kind (kinematic solids or a simulated body's proxies).
         bool simulated = b->inWorld;
@@ -340,7 +346,7 @@ void Impl::sync() {
                 if (s && s->watching) syncCollider(*s);
             }
     }
-    for (auto& b : bodies)
+    for (BodySlot* b : simulatedBodies)
         syncBody(*b);
 }
 

@@ -113,6 +113,9 @@ void PhysicsWorld::deliverTriggerReports() {
     auto report = [](const TriggerPair& p, Report r) {
         Collider* a = p.ca.get();
         Collider* b = p.cb.get();
+        // Most pairs have nobody listening on either side (a parked car in a street's volume).
+        if (!a || !b) return;
+        if (!a->gameObject().hasTriggerHearers() && !b->gameObject().hasTriggerHearers()) return;
         if (!present(a) || !present(b)) return;
         // The trigger's side first (the lower serial when both are triggers).
         if (!a->isTrigger() && b->isTrigger()) std::swap(a, b);
