@@ -90,17 +90,17 @@ uint64_t RequestWorker::outstanding() const {
 }
 
 void RequestWorker::poll() {
-    std::deque<Completion> ready;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (lockstep_) {
-            uint64_t target = submitted_;
-            finished_.wait_for(lock, lockstepWait_,
-                               [&] { return completed_ >= target || stopping_; });
-        }
-        ready.swap(done_);
-        delivered_ += ready.size();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (lockstep_) {
+        uint64_t target = submitted_;
+        finished_.wait_for(lock, lockstepWait_, [&] { return completed_ >= target || stopping_; });
     }
+    // Most frames nothing came back: an empty queue of our own would still cost two blocks.
+    if (done_.empty()) return;
+    std::deque<Completion> ready;
+    ready.swap(done_);
+    delivered_ += ready.size();
+    lock.unlock();
     // Completions may submit new jobs; those are answered at a later poll.
     for (auto& c : ready)
         if (c) c();
