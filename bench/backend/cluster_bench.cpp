@@ -6,13 +6,15 @@
 //   bench/backend/run.sh bench_backend_cluster                        every scene
 //   bench/backend/run.sh bench_backend_cluster --benchmark_filter=Scale
 //
-// Cores (CAFE_BENCH_CORES_*), for a machine of 15: PostgreSQL 0-6, the instances 7, 8 and 9
-// (one each, as if each were a machine of its own), HAProxy 10-12, the clients 13-14. The
+// Cores (CAFE_BENCH_CORES_*), for a machine of 15: PostgreSQL 0-7, the instances 8, 9 and 10
+// (one each, as if each were a machine of its own), HAProxy 11-12, the clients 13-14. The
 // database and the load balancer get what three instances need of them, or they, not the
-// instances, set the figure. The single instance the cluster is compared with is the first
-// of the three, on its one core. Each instance has the shipped 32 handler threads
-// (CAFE_BENCH_THREADS to try others). HAProxy runs with scripts/haproxy.cfg.in, as the
-// cluster script runs it (CAFE_BENCH_PROXY_CONFIG names another file of that form to try;
+// instances, set the figure: three instances keep PostgreSQL's processes busy on about five
+// cores, and on seven its commits already wait for a core (a write's group takes about 10 %
+// longer there), while HAProxy needs under one and a half. The single instance the cluster is
+// compared with is the first of the three, on its one core. Each instance has the shipped 32
+// handler threads (CAFE_BENCH_THREADS to try others). HAProxy runs with scripts/haproxy.cfg.in, as
+// the cluster script runs it (CAFE_BENCH_PROXY_CONFIG names another file of that form to try;
 // CAFE_BENCH_PROXY_GLOBAL and CAFE_BENCH_PROXY_BACKEND add a line to its sections).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -62,7 +64,7 @@ struct Cluster {
         std::string build = CAFE_BUILD_DIR;
         program = setting("CAFE_BENCH_SERVER", (build + "/apps/cafe-backend/cafe-backend").c_str());
         postgres =
-            std::make_unique<ThrowawayPostgres>(dir.path(), setting("CAFE_BENCH_CORES_PG", "0-6"));
+            std::make_unique<ThrowawayPostgres>(dir.path(), setting("CAFE_BENCH_CORES_PG", "0-7"));
         keys = dir.path() + "/token-keys";
         {
             // One current key every instance shares: any of them checks any token.
@@ -71,7 +73,7 @@ struct Cluster {
         }
         std::filesystem::permissions(
             keys, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        std::string cores = setting("CAFE_BENCH_CORES_INSTANCES", "7,8,9");
+        std::string cores = setting("CAFE_BENCH_CORES_INSTANCES", "8,9,10");
         std::vector<std::string> each;
         std::stringstream split(cores);
         for (std::string c; std::getline(split, c, ',');)
@@ -91,7 +93,7 @@ struct Cluster {
         for (auto& s : servers)
             ports.push_back(s->port());
         balancer = std::make_unique<LoadBalancer>(dir.path(), ports, "127.0.0.2",
-                                                  setting("CAFE_BENCH_CORES_PROXY", "10-12"));
+                                                  setting("CAFE_BENCH_CORES_PROXY", "11-12"));
     }
     testing_support::TempDir dir;
     std::string program, keys;
