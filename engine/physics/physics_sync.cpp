@@ -47,9 +47,7 @@ void Impl::solidChanged(const ColliderSlot& s) {
     if (!standing || !isQuerySolidKind(s.entry.kind) || s.entry.body == standing) return;
     const btBroadphaseProxy* p = s.object ? s.object->getBroadphaseHandle() : nullptr;
     if (!p) return;
-    const btVector3 &lo = p->m_aabbMin, &hi = p->m_aabbMax;
-    if (lo.x() > standingHi.x || hi.x() < standingLo.x || lo.y() > standingHi.y ||
-        hi.y() < standingLo.y || lo.z() > standingHi.z || hi.z() < standingLo.z)
+    if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, toBt(standingLo), toBt(standingHi)))
         return;
     standing->standing_.known = false;
     standing = nullptr;
